@@ -1,0 +1,20 @@
+# SDL2, through its own CMake config where it ships one, else through
+# pkg-config (older distributions). Either way the target is SDL2::SDL2.
+find_package(SDL2 CONFIG QUIET)
+
+if(NOT TARGET SDL2::SDL2)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(SDL2_PC QUIET IMPORTED_TARGET sdl2)
+  endif()
+  if(NOT TARGET PkgConfig::SDL2_PC)
+    message(FATAL_ERROR
+      "SDL2 not found: install its development files (Debian: libsdl2-dev), "
+      "or point SDL2_DIR at SDL2's CMake config.")
+  endif()
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  target_link_libraries(SDL2::SDL2 INTERFACE PkgConfig::SDL2_PC)
+  message(STATUS "SDL2 found through pkg-config: ${SDL2_PC_VERSION}")
+else()
+  message(STATUS "SDL2 found through its CMake config: ${SDL2_VERSION}")
+endif()

@@ -1,0 +1,7 @@
+// color.cpp: a pixel from its packed word
+#include "color.h"
+
+CColor::CColor(std::uint32_t word)
+{
+    std::memcpy(this, &word, sizeof word);
+}

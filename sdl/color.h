@@ -1,0 +1,41 @@
+// color.h: one pixel of the canvas, and so one cell of the ants' world
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Four bytes in memory order blue, green, red, alpha. Read as one
+// little-endian 32-bit word that is 0xAARRGGBB, exactly a pixel of
+// SDL_PIXELFORMAT_ARGB8888, so an array of CColor goes to the texture as it is.
+class CColor
+{
+public:
+    std::uint8_t b;
+    std::uint8_t g;
+    std::uint8_t r;
+    std::uint8_t a;
+
+    // Red, green, blue, alpha; the default is opaque black.
+    constexpr CColor(std::uint8_t red = 0, std::uint8_t green = 0, std::uint8_t blue = 0,
+                     std::uint8_t alpha = 255)
+        : b(blue), g(green), r(red), a(alpha)
+    {
+    }
+
+    // From a packed word: its four bytes become the four fields as stored.
+    explicit CColor(std::uint32_t word);
+
+    // The four bytes read as one 32-bit word.
+    std::uint32_t Word() const
+    {
+        std::uint32_t word;
+        std::memcpy(&word, this, sizeof word);
+        return word;
+    }
+
+    // Equal when all four bytes are, alpha included.
+    bool operator==(CColor other) const { return Word() == other.Word(); }
+    bool operator!=(CColor other) const { return !(*this == other); }
+};
+
+static_assert(sizeof(CColor) == 4, "a CColor is one ARGB8888 pixel");

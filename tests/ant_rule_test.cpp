@@ -1,0 +1,166 @@
+// ant_rule_test.cpp: the step rule on the shared canvas
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ant_rule.h"
+#include "canvas.h"
+
+// The global canvas with a 640 x 480 buffer of empty cells and no SDL behind
+// it; the rule only ever touches the buffer.
+class AntRuleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        canvas.width = kGridWidth;
+        canvas.height = kGridHeight;
+        canvas.pixels = new CColor[kGridWidth * kGridHeight];
+        canvas.Clear(kEmpty);
+    }
+    void TearDown() override
+    {
+        delete[] canvas.pixels;
+        canvas.pixels = nullptr;
+    }
+
+    static std::vector<CColor> Snapshot()
+    {
+        return std::vector<CColor>(canvas.pixels, canvas.pixels + kGridWidth * kGridHeight);
+    }
+
+    static constexpr CColor kEmpty = CColor(0, 0, 0, 255);
+    const CColor ant = CColor(200, 150, 100);
+};
+
+// Tests one step from each heading, on an empty cell and on every kind of
+// marked cell: the turn, the colour left behind and the move.
+TEST_F(AntRuleTest, OneStep)
+{
+    struct Case
+    {
+        std::int32_t dir;
+        std::uint32_t cell;  // the cell's word before the step
+        std::int32_t newDir, newX, newY;
+        bool paintsAnt;  // otherwise it clears to opaque black
+    };
+    const std::uint32_t empty = 0xFF000000u, other = 0xFF123456u, own = CColor(200, 150, 100).Word();
+    const Case cases[] = {
+        // Empty: a quarter turn counter-clockwise, then the ant's colour.
+        {kUp, empty, kLeft, 9, 10, true},
+        {kRight, empty, kUp, 10, 9, true},
+        {kDown, empty, kRight, 11, 10, true},
+        {kLeft, empty, kDown, 10, 11, true},
+        // Marked: a quarter turn clockwise, then black.
+        {kUp, other, kRight, 11, 10, false},
+        {kRight, other, kDown, 10, 11, false},
+        {kDown, other, kLeft, 9, 10, false},
+        {kLeft, other, kUp, 10, 9, false},
+        {kUp, own, kRight, 11, 10, false},
+        // Black that is not opaque is marked, word 0 above all.
+        {kUp, 0x00000000u, kRight, 11, 10, false},
+        {kUp, 0xFE000000u, kRight, 11, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.dir << ", cell " << std::hex << c.cell);
+        canvas.SetPixel(10, 10, CColor(c.cell));
+        std::int32_t x = 10, y = 10, dir = c.dir;
+        MoveAnt(x, y, dir, ant);
+        EXPECT_EQ(c.newDir, dir);
+        EXPECT_EQ(c.newX, x);
+        EXPECT_EQ(c.newY, y);
+        EXPECT_EQ(c.paintsAnt ? ant : kEmpty, canvas.GetPixel(10, 10));
+    }
+}
+
+// Tests that an ant leaving by any border is stopped there for good and
+// changes nothing more.
+TEST_F(AntRuleTest, LeavingTheGridIsFinal)
+{
+    struct Case
+    {
+        std::int32_t x, y, dir;  // on an empty cell, so the ant turns counter-clockwise
+        std::int32_t outX, outY;
+    };
+    const Case cases[] = {
+        {0, 200, kUp, -1, 200},
+        {639, 200, kDown, 640, 200},
+        {300, 479, kLeft, 300, 480},
+        {300, 0, kRight, 300, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.x << "," << c.y);
+        std::int32_t x = c.x, y = c.y, dir = c.dir;
+        MoveAnt(x, y, dir, ant);
+        ASSERT_EQ(c.outX, x);
+        ASSERT_EQ(c.outY, y);
+        const std::int32_t outDir = dir;
+        const std::vector<CColor> before = Snapshot();
+        for (int step = 0; step < 3; ++step)
+            MoveAnt(x, y, dir, ant);
+        EXPECT_EQ(c.outX, x);
+        EXPECT_EQ(c.outY, y);
+        EXPECT_EQ(outDir, dir);
+        EXPECT_TRUE(before == Snapshot());
+    }
+}
+
+// Tests that an opaque-black ant leaves empty cells empty and so circles its
+// 2 x 2 block, back at its start every fourth step, until another ant marks it.
+TEST_F(AntRuleTest, BlackAntCirclesItsBlock)
+{
+    std::int32_t x = 100, y = 100, dir = kUp;
+    const std::int32_t path[4][2] = {{99, 100}, {99, 101}, {100, 101}, {100, 100}};
+    for (int step = 0; step < 40; ++step) {
+        MoveAnt(x, y, dir, kEmpty);
+        ASSERT_EQ(path[step % 4][0], x) << "step " << step;
+        ASSERT_EQ(path[step % 4][1], y) << "step " << step;
+    }
+    EXPECT_EQ(kUp, dir);
+    EXPECT_TRUE(Snapshot() == std::vector<CColor>(kGridWidth * kGridHeight, kEmpty));
+
+    // A mark in its way makes it turn the other way and erase the mark.
+    canvas.SetPixel(100, 100, ant);
+    MoveAnt(x, y, dir, kEmpty);
+    EXPECT_EQ(101, x);
+    EXPECT_EQ(kEmpty, canvas.GetPixel(100, 100));
+}
+
+// Tests one ant from the centre of an empty grid against the number of marked
+// cells after n steps, OEIS A255938: its first 72 terms, then the highway,
+// a(n + 104) = a(n) + 12 for every n > 9976.
+TEST_F(AntRuleTest, MarkedCellsFollowA255938)
+{
+    const int prefix[72] = {0,  1,  2,  3,  4,  3,  4,  5,  6,  7,  6,  7,  8,  9,  10, 9,  8,  7,
+                            6,  7,  6,  7,  8,  9,  10, 9,  10, 11, 12, 13, 12, 11, 10, 9,  10, 9,
+                            10, 11, 12, 13, 12, 13, 14, 15, 16, 15, 14, 13, 12, 13, 12, 11, 12, 13,
+                            12, 13, 14, 15, 16, 15, 14, 13, 12, 13, 12, 13, 14, 15, 16, 15, 16, 17};
+    const int steps = 12000;
+    std::vector<int> marked(steps + 1, 0);
+
+    std::int32_t x = kGridWidth / 2, y = kGridHeight / 2, dir = kUp;
+    int count = 0;
+    for (int n = 1; n <= steps; ++n) {
+        const std::int32_t cellX = x, cellY = y;
+        const bool wasMarked = canvas.GetPixel(cellX, cellY) != kEmpty;
+        MoveAnt(x, y, dir, ant);
+        ASSERT_TRUE(x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight);
+        const bool isMarked = canvas.GetPixel(cellX, cellY) != kEmpty;
+        count += static_cast<int>(isMarked) - static_cast<int>(wasMarked);
+        marked[n] = count;
+    }
+
+    // The running count watched only the cell stepped on: recount them all.
+    int total = 0;
+    for (std::int32_t i = 0; i < kGridWidth * kGridHeight; ++i)
+        total += canvas.pixels[i] != kEmpty;
+    EXPECT_EQ(marked[steps], total);
+
+    for (int n = 0; n < 72; ++n)
+        EXPECT_EQ(prefix[n], marked[n]) << "n = " << n;
+    for (int n = 9977; n + 104 <= steps; ++n)
+        ASSERT_EQ(marked[n] + 12, marked[n + 104]) << "n = " << n;
+    // Before n = 9977 the ant has not yet settled on the highway.
+    EXPECT_NE(marked[9976] + 12, marked[9976 + 104]);
+}

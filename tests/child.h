@@ -1,0 +1,22 @@
+// child.h: runs code or a program in a child process and collects what it
+// printed on standard output and how it ended
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ChildResult
+{
+    bool exited = false;  // ended through exit or return, not a signal
+    int status = -1;      // exit status when exited
+    std::string out;      // everything written to standard output
+};
+
+// Runs body in a forked child whose standard output goes to a pipe; the child
+// exits 0 if body returns.
+ChildResult RunInChild(const std::function<void()>& body);
+
+// Runs a program with extra environment settings ("NAME=value"; "NAME=" with
+// nothing after it removes NAME) and waits for it to end.
+ChildResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env);
