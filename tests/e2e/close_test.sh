@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
+# program with status 0 within 2 s, after releasing the buffer, texture,
+# renderer and window, then SDL, in that order.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_LOG="$WORK/calls"
+wait_for_window
+sleep 0.5
+started=$(date +%s%N)
+"$CLOSE_WINDOW" Quillimore 2 || fail "the window did not close"
+wait_program 2
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
+[ "$elapsed_ms" -le 2000 ] || fail "took $elapsed_ms ms to end"
+
+expected='SDL_Init
+SDL_CreateWindow
+SDL_CreateRenderer
+SDL_CreateTexture
+SDL_UpdateTexture
+SDL_RenderCopy
+SDL_RenderPresent
+buffer released
+SDL_DestroyTexture
+SDL_DestroyRenderer
+SDL_DestroyWindow
+SDL_Quit'
+actual=$(grep -v '^presents ' "$WORK/calls")
+[ "$actual" = "$expected" ] || fail "calls were:
+$actual"
+echo "closed in ${elapsed_ms} ms after $(grep '^presents ' "$WORK/calls" | cut -d' ' -f2) frames; released in order"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Each checked SDL call that the program makes, made to fail: the program
+# prints exactly "Error in CSDL::<Name> : <SDL's text>" and exits 1, and
+# releases nothing afterwards.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+for function in SDL_Init SDL_CreateWindow SDL_CreateRenderer SDL_CreateTexture \
+    SDL_UpdateTexture SDL_RenderCopy; do
+    rm -f "$WORK/calls"
+    start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_FAIL=$function \
+        QUILLIMORE_PROBE_LOG="$WORK/calls"
+    wait_program 10
+    [ "$STATUS" = 1 ] || fail "$function: exit status $STATUS"
+    expected="Error in CSDL::${function#SDL_} : injected failure in $function"
+    [ "$(cat "$WORK/out")" = "$expected" ] || fail "$function: printed $(cat "$WORK/out")"
+    [ "$(wc -c <"$WORK/out")" = $((${#expected} + 1)) ] || fail "$function: not one line"
+    after=$(sed -n "/^fail $function\$/,\$p" "$WORK/calls" | tail -n +2)
+    [ -z "$after" ] || fail "$function: called after the failure: $after"
+    echo "$expected"
+done

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Arguments, keys and the mouse change nothing: the program runs on until its
+# window is closed, and then ends with status 0.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+start_program -- --quit -q 1 /dev/null
+wait_for_window
+window=$(xdotool search --name '^Quillimore$' | head -n 1)
+[ -n "$window" ] || fail "xdotool cannot find the window"
+xdotool mousemove --window "$window" 320 240 click 1 click 3 mousemove 10 10 mousemove 600 400
+xdotool key --delay 5 Escape q Return space alt+F4 ctrl+c ctrl+q
+xdotool type --delay 5 'quit'
+for _ in 1 2 3; do
+    xdotool mousemove --window "$window" $((RANDOM % 640)) $((RANDOM % 480)) click 1
+done
+sleep 1
+expect_running
+
+"$CLOSE_WINDOW" Quillimore 5 || fail "could not ask the window to close"
+wait_program 5
+[ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
+[ ! -s "$WORK/out" ] || fail "unexpected output: $(cat "$WORK/out")"
+echo "input ignored; exit 0 on close"

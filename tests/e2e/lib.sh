@@ -1,0 +1,96 @@
+# lib.sh: shared by the end-to-end tests; each test gets its own Xvfb server
+# and work folder, both gone when the test ends.
+# CTest passes the paths: QUILLIMORE_BIN, QUILLIMORE_PROBE, CLOSE_WINDOW, ANT_COLOURS.
+set -euo pipefail
+
+: "${QUILLIMORE_BIN:?}" "${QUILLIMORE_PROBE:?}" "${CLOSE_WINDOW:?}" "${ANT_COLOURS:?}"
+
+WORK=$(mktemp -d)
+XVFB_PID=
+PROGRAM_PID=
+
+cleanup() {
+    [ -n "$PROGRAM_PID" ] && kill -KILL "$PROGRAM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A sanitizer build of the program runs with the probe preloaded, which keeps
+# the libraries SDL unloads mapped, so that the leak check at exit can name
+# them; ASan must then not insist on coming first.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+SANITIZER_SETTINGS=()
+if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
+    SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
+fi
+
+# Starts an X server on a free display and points DISPLAY at it.
+start_xvfb() {
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+# Starts the program in the background with SIGINT at its default (a script's
+# background job would otherwise start with it ignored). Its standard output
+# goes to $WORK/out. Extra environment settings come before the arguments:
+#   start_program [NAME=value ...] [-- arg ...]
+start_program() {
+    local settings=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        settings+=("$1")
+        shift
+    done
+    [ "${1:-}" = "--" ] && shift
+    env --default-signal=INT "${SANITIZER_SETTINGS[@]}" "${settings[@]}" "$QUILLIMORE_BIN" "$@" >"$WORK/out" 2>"$WORK/err" &
+    PROGRAM_PID=$!
+}
+
+# Waits until the program's window is mapped.
+wait_for_window() {
+    for _ in $(seq 200); do
+        if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
+            grep -q 'IsViewable' "$WORK/xwininfo"; then
+            return 0
+        fi
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err")"
+        sleep 0.05
+    done
+    fail "no window named Quillimore"
+}
+
+# Fails unless the program is still running.
+expect_running() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program is not running: $(cat "$WORK/out")"
+}
+
+# Waits up to SECONDS for the program to end; sets STATUS to its exit status,
+# or to "timeout".
+wait_program() {
+    local seconds=$1
+    for _ in $(seq $((seconds * 50))); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
+        sleep 0.02
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        STATUS=timeout
+        return 0
+    fi
+    STATUS=0
+    wait "$PROGRAM_PID" || STATUS=$?
+    PROGRAM_PID=
+}

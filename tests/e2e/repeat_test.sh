@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fifty starts and closes in a row, each ending with status 0.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+for run in $(seq 50); do
+    start_program
+    "$CLOSE_WINDOW" Quillimore 10 || fail "run $run: no window"
+    wait_program 5
+    [ "$STATUS" = 0 ] || fail "run $run: exit status $STATUS"
+done
+echo "50 runs, all exit 0"

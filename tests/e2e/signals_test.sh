@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# SIGINT and SIGTERM each end a running program with status 0.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+for signal in INT TERM; do
+    start_program
+    wait_for_window
+    sleep 0.3
+    kill -"$signal" "$PROGRAM_PID"
+    wait_program 2
+    [ "$STATUS" = 0 ] || fail "exit status after SIG$signal: $STATUS"
+    echo "SIG$signal: exit 0"
+done

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sixty seconds of running: resident memory at 60 s is at most 1 % above
+# what it was at 10 s.
+. "$(dirname "$0")/lib.sh"
+
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
+
+start_xvfb
+start_program
+wait_for_window
+sleep 10
+at10=$(rss_kib)
+sleep 50
+expect_running
+at60=$(rss_kib)
+"$CLOSE_WINDOW" Quillimore 5
+wait_program 5
+[ "$STATUS" = 0 ] || fail "exit status: $STATUS"
+echo "resident memory: $at10 KiB at 10 s, $at60 KiB at 60 s"
+[ $((at60 * 100)) -le $((at10 * 101)) ] || fail "resident memory grew by more than 1 %"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The program opens a 640 x 480 window named Quillimore, ignores its
+# arguments, keeps running, and ends with status 0 on SIGTERM.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+start_program -- --help -v some-file.txt
+wait_for_window
+grep -q 'Width: 640$' "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwininfo")"
+grep -q 'Height: 480$' "$WORK/xwininfo" || fail "height: $(cat "$WORK/xwininfo")"
+sleep 1
+expect_running
+
+kill -TERM "$PROGRAM_PID"
+wait_program 2
+[ "$STATUS" = 0 ] || fail "exit status after SIGTERM: $STATUS"
+[ ! -s "$WORK/out" ] || fail "unexpected output: $(cat "$WORK/out")"
+echo "window 640x480, exit 0 on SIGTERM"
