@@ -9,6 +9,14 @@
 constexpr std::int32_t kGridWidth = 640;
 constexpr std::int32_t kGridHeight = 480;
 
+// Asks the compiler to unroll the loop that follows N times, where it can.
+#if defined(__clang__) || defined(__GNUC__)
+#define QUILLIMORE_PRAGMA(text) _Pragma(#text)
+#define QUILLIMORE_UNROLL(n) QUILLIMORE_PRAGMA(GCC unroll n)
+#else
+#define QUILLIMORE_UNROLL(n)
+#endif
+
 // Headings, as seen on screen.
 enum : std::int32_t { kUp = 0, kRight = 1, kDown = 2, kLeft = 3 };
 

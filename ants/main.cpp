@@ -35,6 +35,8 @@ int main(int argc, char* argv[])
 
     // Main loop: the frame that takes the quit event is still finished.
     while (!events.IsQuit()) {
+        // Unrolled, the ten steps overlap in the processor.
+        QUILLIMORE_UNROLL(10)
         for (std::int32_t i = 0; i < kAntCount; ++i)
             MoveAnt(antX[i], antY[i], antDir[i], antColor[i]);
         events.Poll();

@@ -25,8 +25,13 @@ struct Colony
         PlaceAnts(kAnts, x, y, dir, color);
     }
 
+    // The program's frame loop gets MoveAnt inlined at link time; so does this.
+#if defined(__GNUC__)
+    __attribute__((flatten))
+#endif
     void Frame()
     {
+        QUILLIMORE_UNROLL(10)
         for (std::int32_t i = 0; i < kAnts; ++i)
             MoveAnt(x[i], y[i], dir[i], color[i]);
     }
