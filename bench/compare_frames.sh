@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the program and the bare SDL loop alternately (A B A B ...) on one Xvfb
+# display and prints each one's median frame period, CPU time per frame and
+# peak resident memory, and the program's ratio to the bare loop.
+#   bench/compare_frames.sh [PAIRS [FRAMES]]      (defaults: 5 pairs, 2000 frames)
+# Needs the dev build (cmake --preset dev && cmake --build --preset dev).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pairs=${1:-5}
+frames=${2:-2000}
+build=${BUILD_DIR:-build}
+program=$build/quillimore
+bare=$build/bench/bare_loop
+probe=$PWD/$build/bench/libframe_probe.so
+for file in "$program" "$bare" "$probe"; do
+    [ -e "$file" ] || { echo "missing $file: build the dev preset first" >&2; exit 1; }
+done
+
+# The X server on one CPU, the program under test on another.
+cpus=$(nproc)
+server_cpu=$((cpus > 2 ? 1 : 0))
+client_cpu=$((cpus > 2 ? 2 : cpus - 1))
+
+work=$(mktemp -d)
+xvfb=
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+taskset -c "$server_cpu" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+while [ ! -s "$work/display" ]; do sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+run() {  # NAME BINARY
+    FRAME_PROBE_FRAMES=$frames FRAME_PROBE_OUT="$work/$1" LD_PRELOAD="$probe" \
+        taskset -c "$client_cpu" "$2" >/dev/null
+}
+for _ in $(seq "$pairs"); do
+    run program "$program"
+    run bare "$bare"
+done
+
+field() {  # FILE KEY: the values of KEY, one a line
+    sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$1"
+}
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Besides the ratio of the medians, the median of the ratios within each pair,
+# which the drift of a shared machine over the whole run does not reach.
+pair_ratio() {  # KEY
+    paste <(field "$work/program" "$1") <(field "$work/bare" "$1") | awk '{ print $1 / $2 }' | median
+}
+
+echo "$pairs pairs of $frames frames, A B A B, display $DISPLAY (Xvfb), renderer as SDL picks it"
+printf '%-28s %12s %12s %8s %11s\n' "" program bare ratio pair-ratio
+for key in period_median_us cpu_us_per_frame; do
+    a=$(field "$work/program" $key | median)
+    b=$(field "$work/bare" $key | median)
+    printf '%-28s %12.1f %12.1f %8.3f %11.3f\n' "$key (median)" "$a" "$b" \
+        "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$(pair_ratio $key)"
+done
+a=$(field "$work/program" peak_rss_kib | sort -n | tail -n 1)
+b=$(field "$work/bare" peak_rss_kib | sort -n | tail -n 1)
+printf '%-28s %12d %12d %+8d KiB\n' "peak_rss_kib (max)" "$a" "$b" $((a - b))
+echo "per run:"
+paste -d' ' <(sed 's/^/program /' "$work/program") <(sed 's/^/bare /' "$work/bare")
