@@ -9,7 +9,8 @@ static constexpr std::int32_t kStepY[4] = {-1, 0, 1, 0};
 
 void MoveAnt(std::int32_t& x, std::int32_t& y, std::int32_t& dir, const CColor& color)
 {
-    const std::int32_t col = x, row = y;
+    const std::int32_t col = x;
+    const std::int32_t row = y;
     // Once off the grid an ant stays off it: nothing here moves it back.
     if (col < 0 || col >= kGridWidth || row < 0 || row >= kGridHeight)
         return;

@@ -10,8 +10,8 @@ static std::uint8_t RandomByte()
     return static_cast<std::uint8_t>(std::rand() % 256);
 }
 
-void PlaceAnts(std::int32_t count, std::int32_t antX[], std::int32_t antY[],
-               std::int32_t antDir[], CColor antColor[])
+void PlaceAnts(std::int32_t count, std::int32_t antX[], std::int32_t antY[], std::int32_t antDir[],
+               CColor antColor[])
 {
     for (std::int32_t i = 0; i < count; ++i) {
         antX[i] = std::rand() % kGridWidth;

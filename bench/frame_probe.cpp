@@ -54,8 +54,7 @@ long PeakRssKib()
     return usage.ru_maxrss;
 }
 
-template <typename F>
-F Next(const char* name)
+template <typename F> F Next(const char* name)
 {
     void* symbol = dlsym(RTLD_NEXT, name);
     if (symbol == nullptr)
@@ -102,9 +101,10 @@ void SDL_Quit(void)
         const char* path = std::getenv("FRAME_PROBE_OUT");
         FILE* out = path ? std::fopen(path, "a") : stderr;
         if (out != nullptr) {
-            std::fprintf(out, "frames=%ld period_median_us=%.1f cpu_us_per_frame=%.1f peak_rss_kib=%ld\n",
-                         frames, median * 1e6, (cpuAtLast - cpuAtFirst) / static_cast<double>(n) * 1e6,
-                         PeakRssKib());
+            std::fprintf(
+                out, "frames=%ld period_median_us=%.1f cpu_us_per_frame=%.1f peak_rss_kib=%ld\n",
+                frames, median * 1e6, (cpuAtLast - cpuAtFirst) / static_cast<double>(n) * 1e6,
+                PeakRssKib());
             if (out != stderr)
                 std::fclose(out);
         }

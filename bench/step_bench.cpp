@@ -29,7 +29,8 @@ struct Colony
 #if defined(__GNUC__)
     __attribute__((flatten))
 #endif
-    void Frame()
+    void
+    Frame()
     {
         QUILLIMORE_UNROLL(10)
         for (std::int32_t i = 0; i < kAnts; ++i)
@@ -82,9 +83,9 @@ void BM_MoveAnt(benchmark::State& state)
     }
     benchmark::DoNotOptimize(canvas.pixels);
     state.SetItemsProcessed(state.iterations() * kAnts);
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kAnts),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kAnts),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     DropBuffer();
 }
 BENCHMARK(BM_MoveAnt);

@@ -19,8 +19,8 @@ void CCanvas::Init(const char* title, std::int32_t w, std::int32_t h)
 
 void CCanvas::CreateBuffer()
 {
-    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                width, height);
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                                height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     pixels = new CColor[count];
     // Word 0 everywhere: black with alpha 0, which is not an empty cell yet.

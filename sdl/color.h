@@ -16,8 +16,8 @@ public:
     std::uint8_t a;
 
     // Red, green, blue, alpha; the default is opaque black.
-    constexpr CColor(std::uint8_t red = 0, std::uint8_t green = 0, std::uint8_t blue = 0,
-                     std::uint8_t alpha = 255)
+    explicit constexpr CColor(std::uint8_t red = 0, std::uint8_t green = 0, std::uint8_t blue = 0,
+                              std::uint8_t alpha = 255)
         : b(blue), g(green), r(red), a(alpha)
     {
     }

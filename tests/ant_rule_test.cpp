@@ -45,7 +45,8 @@ TEST_F(AntRuleTest, OneStep)
         std::int32_t newDir, newX, newY;
         bool paintsAnt;  // otherwise it clears to opaque black
     };
-    const std::uint32_t empty = 0xFF000000u, other = 0xFF123456u, own = CColor(200, 150, 100).Word();
+    const std::uint32_t empty = 0xFF000000u, other = 0xFF123456u,
+                        own = CColor(200, 150, 100).Word();
     const Case cases[] = {
         // Empty: a quarter turn counter-clockwise, then the ant's colour.
         {kUp, empty, kLeft, 9, 10, true},

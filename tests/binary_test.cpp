@@ -29,8 +29,8 @@ TEST(BinaryTest, UnknownVideoDriverFailsInit)
         return SDL_Init(SDL_INIT_VIDEO) != 0;
     });
     ASSERT_FALSE(text.empty());
-    const ChildResult r =
-        RunProgram({QUILLIMORE_BINARY, "--ignored", "argument"}, {"SDL_VIDEODRIVER=no-such-driver"});
+    const ChildResult r = RunProgram({QUILLIMORE_BINARY, "--ignored", "argument"},
+                                     {"SDL_VIDEODRIVER=no-such-driver"});
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("Error in CSDL::Init : " + text + "\n", r.out);
@@ -46,7 +46,8 @@ TEST(BinaryTest, NoAcceleratedRendererFailsCreateRenderer)
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         SDL_Window* window = SDL_CreateWindow("t", 0, 0, 640, 480, SDL_WINDOW_SHOWN);
-        return window != nullptr && SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) == nullptr;
+        return window != nullptr &&
+               SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) == nullptr;
     });
     ASSERT_FALSE(text.empty());
     const ChildResult r =

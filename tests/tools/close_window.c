@@ -21,8 +21,7 @@ static int IgnoreError(Display* display, XErrorEvent* error)
 static int IsMapped(Display* display, Window window)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 static Window Find(Display* display, Window parent, const char* name)

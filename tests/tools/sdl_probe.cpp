@@ -61,8 +61,7 @@ bool Fails(const char* name)
     return true;
 }
 
-template <typename F>
-F Next(const char* name)
+template <typename F> F Next(const char* name)
 {
     void* symbol = dlsym(RTLD_NEXT, name);
     if (symbol == nullptr)
