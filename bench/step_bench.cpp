@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include <benchmark/benchmark.h>
 
 #include "ant_rule.h"
@@ -107,7 +109,7 @@ BENCHMARK(BM_Clear);
 // in SDL_VIDEODRIVER (offscreen unless set).
 void BM_Present(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the environment still wins
     canvas.Init("Quillimore", kGridWidth, kGridHeight);
     canvas.CreateBuffer();
     canvas.Clear(CColor());
