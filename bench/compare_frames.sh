@@ -2,12 +2,12 @@
 # Runs the program and the bare SDL loop alternately (A B A B ...) on one Xvfb
 # display and prints each one's median frame period, CPU time per frame and
 # peak resident memory, and the program's ratio to the bare loop.
-#   bench/compare_frames.sh [PAIRS [FRAMES]]      (defaults: 5 pairs, 2000 frames)
+#   bench/compare_frames.sh [PAIRS [FRAMES]]      (defaults: 10 pairs, 1000 frames)
 # Needs the dev build (cmake --preset dev && cmake --build --preset dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pairs=${1:-5}
-frames=${2:-2000}
+pairs=${1:-10}
+frames=${2:-1000}
 build=${BUILD_DIR:-build}
 program=$build/quillimore
 bare=$build/bench/bare_loop
@@ -16,7 +16,10 @@ for file in "$program" "$bare" "$probe"; do
     [ -e "$file" ] || { echo "missing $file: build the dev preset first" >&2; exit 1; }
 done
 
-# The X server on one CPU, the program under test on another.
+# The X server on one CPU, the program under test on another. Mesa's llvmpipe
+# would start a rasteriser thread per CPU of the machine, all of them then
+# sharing the one CPU; it rasterises in the program's own thread instead.
+export LP_NUM_THREADS=0
 cpus=$(nproc)
 server_cpu=$((cpus > 2 ? 1 : 0))
 client_cpu=$((cpus > 2 ? 2 : cpus - 1))
@@ -34,6 +37,9 @@ run() {  # NAME BINARY
     FRAME_PROBE_FRAMES=$frames FRAME_PROBE_OUT="$work/$1" LD_PRELOAD="$probe" \
         taskset -c "$client_cpu" "$2" >/dev/null
 }
+# One pair first, not counted: the server's first clients pay for its start.
+run warm-up "$program"
+run warm-up "$bare"
 for _ in $(seq "$pairs"); do
     run program "$program"
     run bare "$bare"

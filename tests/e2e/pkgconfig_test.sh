@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Where SDL2 ships no CMake config, the build finds it through pkg-config:
+# configure and build the program with the config hidden.
+set -euo pipefail
+: "${SOURCE_DIR:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake -S "$SOURCE_DIR" -B "$work" -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DBUILD_TESTING=OFF \
+    >"$work/configure.log"
+grep -q 'SDL2 found through pkg-config' "$work/configure.log" || {
+    cat "$work/configure.log"
+    exit 1
+}
+cmake --build "$work" --target quillimore >/dev/null
+[ -x "$work/quillimore" ]
+echo "built through pkg-config"
