@@ -5,7 +5,6 @@
 //   frames=N period_median_us=P cpu_us_per_frame=C peak_rss_kib=R
 // The period is the time between consecutive presents; CPU time, of every
 // thread of the process, is counted from the first present to the last.
-#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include <ctime>
 
 #include <SDL.h>
+
+#include "next_symbol.h"
 
 namespace {
 
@@ -54,23 +55,13 @@ long PeakRssKib()
     return usage.ru_maxrss;
 }
 
-template <typename F> F Next(const char* name)
-{
-    void* symbol = dlsym(RTLD_NEXT, name);
-    if (symbol == nullptr)
-        std::abort();
-    F f;
-    std::memcpy(&f, &symbol, sizeof f);
-    return f;
-}
-
 }  // namespace
 
 extern "C" {
 
 void SDL_RenderPresent(SDL_Renderer* renderer)
 {
-    static const auto next = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+    static const auto next = NextSymbol<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
     static const long target = Target();
     next(renderer);
     if (frames >= target)
@@ -89,7 +80,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
 
 void SDL_Quit(void)
 {
-    static const auto next = Next<void (*)()>("SDL_Quit");
+    static const auto next = NextSymbol<void (*)()>("SDL_Quit");
     if (frames >= 2) {
         const long n = frames - 1;
         double* periods = new double[static_cast<std::size_t>(n)];

@@ -7,7 +7,6 @@
 //   QUILLIMORE_PROBE_KEEP_LIBRARIES=1  dlclose unloads nothing, so that a leak
 //                                  check at exit can still name the libraries
 //                                  SDL loaded and dropped
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +16,8 @@
 #include <new>
 
 #include <SDL.h>
+
+#include "next_symbol.h"
 
 namespace {
 
@@ -61,19 +62,9 @@ bool Fails(const char* name)
     return true;
 }
 
-template <typename F> F Next(const char* name)
-{
-    void* symbol = dlsym(RTLD_NEXT, name);
-    if (symbol == nullptr)
-        std::abort();
-    F f;
-    std::memcpy(&f, &symbol, sizeof f);
-    return f;
-}
-
 }  // namespace
 
-#define NEXT(name) static const auto next = Next<decltype(&name)>(#name)
+#define NEXT(name) static const auto next = NextSymbol<decltype(&name)>(#name)
 
 extern "C" {
 
@@ -207,7 +198,7 @@ int dlclose(void* handle) noexcept
 // The buffer is the one array the program releases; note when it goes.
 void operator delete[](void* p) noexcept
 {
-    static const auto next = Next<void (*)(void*)>("_ZdaPv");
+    static const auto next = NextSymbol<void (*)(void*)>("_ZdaPv");
     if (p != nullptr && p == pixels)
         Log("buffer released");
     next(p);
@@ -215,7 +206,7 @@ void operator delete[](void* p) noexcept
 
 void operator delete[](void* p, std::size_t size) noexcept
 {
-    static const auto next = Next<void (*)(void*, std::size_t)>("_ZdaPvm");
+    static const auto next = NextSymbol<void (*)(void*, std::size_t)>("_ZdaPvm");
     if (p != nullptr && p == pixels)
         Log("buffer released");
     next(p, size);
