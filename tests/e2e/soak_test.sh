@@ -3,6 +3,12 @@
 # what it was at 10 s.
 . "$(dirname "$0")/lib.sh"
 
+# AddressSanitizer holds freed memory back (its quarantine, 256 MiB at most),
+# which grows the resident set of a sanitizer build with every frame's
+# allocations inside SDL and Mesa; a small quarantine keeps that out of the
+# figure.
+[ -n "${QUILLIMORE_SANITIZED:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=4"
+
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 
 start_xvfb
