@@ -25,7 +25,7 @@ need_packages() {
     fi
     echo "Installing ${missing[*]}" >&2
     "${apt[@]}" apt-get update -q >/dev/null
-    "${apt[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+    "${apt[@]}" apt-get install -y -q "${missing[@]}" >/dev/null
 }
 
 # What building the program takes.
