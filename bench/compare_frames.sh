@@ -6,6 +6,7 @@
 # Needs the dev build (cmake --preset dev && cmake --build --preset dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb.sh
 pairs=${1:-10}
 frames=${2:-1000}
 build=${BUILD_DIR:-build}
@@ -25,13 +26,9 @@ server_cpu=$((cpus > 2 ? 1 : 0))
 client_cpu=$((cpus > 2 ? 2 : cpus - 1))
 
 work=$(mktemp -d)
-xvfb=
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-taskset -c "$server_cpu" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+XVFB_PID=
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
+start_xvfb "$work" taskset -c "$server_cpu"
 
 run() {  # NAME BINARY
     FRAME_PROBE_FRAMES=$frames FRAME_PROBE_OUT="$work/$1" LD_PRELOAD="$probe" \

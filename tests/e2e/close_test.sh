@@ -4,7 +4,7 @@
 # renderer and window, then SDL, in that order.
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_LOG="$WORK/calls"
 wait_for_window
 sleep 0.5

@@ -4,7 +4,7 @@
 # releases nothing afterwards.
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 for function in SDL_Init SDL_CreateWindow SDL_CreateRenderer SDL_CreateTexture \
     SDL_UpdateTexture SDL_RenderCopy; do
     rm -f "$WORK/calls"

@@ -3,7 +3,7 @@
 # window is closed, and then ends with status 0.
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 start_program -- --quit -q 1 /dev/null
 wait_for_window
 window=$(xdotool search --name '^Quillimore$' | head -n 1)

@@ -31,19 +31,7 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
 fi
 
-# Starts an X server on a free display and points DISPLAY at it.
-start_xvfb() {
-    : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" \
-        >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 # Starts the program in the background with SIGINT at its default (a script's
 # background job would otherwise start with it ignored). Its standard output

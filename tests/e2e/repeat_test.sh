@@ -2,7 +2,7 @@
 # Fifty starts and closes in a row, each ending with status 0.
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 for run in $(seq 50); do
     start_program
     "$CLOSE_WINDOW" Quillimore 10 || fail "run $run: no window"

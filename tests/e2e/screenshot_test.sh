@@ -5,7 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 
 seed=1766000000
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_TIME=$seed QUILLIMORE_PROBE_LOG="$WORK/calls"
 wait_for_window
 sleep 2

@@ -2,7 +2,7 @@
 # SIGINT and SIGTERM each end a running program with status 0.
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 for signal in INT TERM; do
     start_program
     wait_for_window

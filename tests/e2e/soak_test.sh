@@ -11,7 +11,7 @@
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 start_program
 wait_for_window
 sleep 10

@@ -3,7 +3,7 @@
 # arguments, keeps running, and ends with status 0 on SIGTERM.
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+start_xvfb "$WORK" || fail "no X server"
 start_program -- --help -v some-file.txt
 wait_for_window
 grep -q 'Width: 640$' "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwininfo")"

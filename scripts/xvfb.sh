@@ -1,0 +1,21 @@
+# xvfb.sh: starts an X server of its own on a free display.
+#   start_xvfb WORKDIR [PREFIX ...]
+# PREFIX is a command to start it under (taskset -c 1, say). Sets XVFB_PID,
+# exports DISPLAY, and returns 1 when the server does not come up in 5 s.
+start_xvfb() {
+    local work=$1
+    shift
+    : >"$work/display"
+    "$@" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(head -n 1 "$work/display")"
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
+    return 1
+}
