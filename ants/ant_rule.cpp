@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_rule.cpp: the step rule
 #include "ant_rule.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_rule.h: one step of Langton's ant on the shared canvas
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_setup.cpp: drawing the ants' start from the standard generator
 #include "ant_setup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_setup.h: the ants' random start
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp: ten Langton's ants on one 640 x 480 canvas, shown live until the
 // window is closed
 #include <cstdint>

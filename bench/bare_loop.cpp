@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bare_loop.cpp: the least SDL work a frame of the program can cost, as a
 // yardstick: the same window, renderer and texture, the whole buffer uploaded,
 // copied and presented, one event taken and a 2 ms pause per frame, and ten

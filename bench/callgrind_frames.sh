@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts the instructions of a whole run of the program and of the bare SDL
 # loop under callgrind, for the same number of frames, on SDL's dummy video
 # driver with its software renderer. Instruction counts do not drift with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the program and the bare SDL loop alternately (A B A B ...) on one Xvfb
 # display and prints each one's median frame period, CPU time per frame and
 # peak resident memory, and the program's ratio to the bare loop.

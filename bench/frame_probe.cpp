@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame_probe.cpp: preloaded (LD_PRELOAD) into a program that presents with
 // SDL_RenderPresent, to time its frames without changing it. After
 // FRAME_PROBE_FRAMES frames (default 1000) it posts SDL_QUIT, and at SDL_Quit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // step_bench.cpp: the cost of the step rule, the buffer clear and the present
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # SDL2, through its own CMake config where it ships one, else through
 # pkg-config (older distributions). Either way the target is SDL2::SDL2.
 find_package(SDL2 CONFIG QUIET)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # AddressSanitizer and UndefinedBehaviorSanitizer for every target that links
 # quillimore_sanitizers (the core library passes it on).
 add_library(quillimore_sanitizers INTERFACE)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for the program's own targets; link quillimore_warnings PRIVATE.
 add_library(quillimore_warnings INTERFACE)
 

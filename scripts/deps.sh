@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # deps.sh: installs the Debian packages that are missing, with apt-get when
 # root or through sudo; where neither can, names them and stops.
 #   need_packages PACKAGE...
@@ -25,7 +26,7 @@ need_packages() {
     fi
     echo "Installing ${missing[*]}" >&2
     "${apt[@]}" apt-get update -q >/dev/null
-    "${apt[@]}" apt-get install -y -q "${missing[@]}" >/dev/null
+    "${apt[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
 }
 
 # What building the program takes.

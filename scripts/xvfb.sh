@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # xvfb.sh: starts an X server of its own on a free display.
 #   start_xvfb WORKDIR [PREFIX ...]
 # PREFIX is a command to start it under (taskset -c 1, say). Sets XVFB_PID,

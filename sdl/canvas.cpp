@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // canvas.cpp: window, renderer, texture, pixel buffer
 #include "canvas.h"
 

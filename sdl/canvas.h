@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // canvas.h: window, renderer, texture and the pixel buffer behind them
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // color.cpp: a pixel from its packed word
 #include "color.h"
 

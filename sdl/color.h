@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // color.h: one pixel of the canvas, and so one cell of the ants' world
 #pragma once
 

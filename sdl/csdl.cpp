@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // csdl.cpp: SDL calls, each tested straight after it returns
 #include "csdl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // csdl.h: the one way into SDL; every call is checked where it can fail
 #pragma once
 

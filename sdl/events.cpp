@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // events.cpp: one event per call, and the pause between frames
 #include "events.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // events.h: the event pump with its quit flag, and the frame delay
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_rule_test.cpp: the step rule on the shared canvas
 #include <cstdint>
 #include <vector>

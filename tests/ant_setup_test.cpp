@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_setup_test.cpp: the ants' start from a fixed seed
 #include <cstdlib>
 

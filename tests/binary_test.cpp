@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // binary_test.cpp: the built program's failures, with no display needed
 #include <cstdio>
 #include <cstdlib>

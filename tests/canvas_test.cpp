@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // canvas_test.cpp: the pixel buffer and the two ways of clearing
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // child.cpp: fork, a pipe on standard output, and wait
 #include "child.h"
 

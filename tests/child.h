@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // child.h: runs code or a program in a child process and collects what it
 // printed on standard output and how it ended
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // color_test.cpp: the pixel type's layout, word and equality
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // error_test.cpp: the facade's fatal error line and exit status
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // events_test.cpp: one event per Poll, and the quit flag
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp: the unit tests run without a display
 #include <cstdlib>
 

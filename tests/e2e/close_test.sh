@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
 # program with status 0 within 2 s, after releasing the buffer, texture,
 # renderer and window, then SDL, in that order.

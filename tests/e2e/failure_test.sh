@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Each checked SDL call that the program makes, made to fail: the program
 # prints exactly "Error in CSDL::<Name> : <SDL's text>" and exits 1, and
 # releases nothing afterwards.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Arguments, keys and the mouse change nothing: the program runs on until its
 # window is closed, and then ends with status 0.
 . "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # lib.sh: shared by the end-to-end tests; each test gets its own Xvfb server
 # and work folder, both gone when the test ends.
 # CTest passes the paths: QUILLIMORE_BIN, QUILLIMORE_PROBE, CLOSE_WINDOW, ANT_COLOURS.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cmake --install and cpack -G DEB: the program, its desktop entry and its
 # icon land where a desktop looks for them, the entry is valid, and the
 # package depends on the SDL2 runtime.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Where SDL2 ships no CMake config, the build finds it through pkg-config:
 # configure and build the program with the config hidden.
 set -euo pipefail

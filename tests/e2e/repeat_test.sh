@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fifty starts and closes in a row, each ending with status 0.
 . "$(dirname "$0")/lib.sh"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A screenshot of the running program: 640 x 480, nearly all opaque black,
 # and every other pixel in one of the ten ants' colours. The probe fixes the
 # clock, so the colours are known.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SIGINT and SIGTERM each end a running program with status 0.
 . "$(dirname "$0")/lib.sh"
 

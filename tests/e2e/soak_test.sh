@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sixty seconds of running: resident memory at 60 s is at most 1 % above
 # what it was at 10 s.
 . "$(dirname "$0")/lib.sh"

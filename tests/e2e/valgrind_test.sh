@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # About 300 frames under valgrind's memcheck, on SDL's dummy video driver with
 # its software renderer (valgrind is too slow for an X server's frame rate): no
 # memory error at all, nothing lost, and no block of the pixel buffer's size

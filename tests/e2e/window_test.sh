@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program opens a 640 x 480 window named Quillimore, ignores its
 # arguments, keeps running, and ends with status 0 on SIGTERM.
 . "$(dirname "$0")/lib.sh"

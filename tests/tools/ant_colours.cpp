@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ant_colours.cpp: prints the ten ants' colours, one "r,g,b" a line, that the
 // program draws when the clock reads the given second.
 #include <cstdio>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* close_window.c: asks an X window to close, as a window manager's close
    button does: waits for a mapped window with the given name, sends it
    WM_DELETE_WINDOW, and asks again every half second, as a user would click

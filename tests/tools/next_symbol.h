@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // next_symbol.h: for libraries preloaded into the program (LD_PRELOAD) that
 // wrap a function: finds the definition the wrapper hides.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sdl_probe.cpp: preloaded into the program under test (LD_PRELOAD) to watch
 // and steer its SDL calls without changing it. Settings, all optional:
 //   QUILLIMORE_PROBE_LOG=FILE      appends one line per watched call
