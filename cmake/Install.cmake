@@ -1,30 +1,83 @@
 # SPDX-License-Identifier: MIT
-# Install rules and the Debian package.
+# Install rules, and the Debian and RPM packages (cmake/PackageLinux.cmake).
 include(GNUInstallDirs)
 
-install(TARGETS quillimore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The layout follows Debian's policy for a program that is not a game: the
+# program has no player, no goal and no score (it draws a picture until the
+# window is closed), so it goes in bin/ with its manual page in section 1, not
+# in games/ with section 6. bin/ is also what a per-user install needs:
+# ~/.local/bin is on the default PATH of Debian's login shells and of systemd
+# user sessions, where no ~/.local/games is.
+install(TARGETS quillimore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
-# Freedesktop desktops: the menu entry and its icon.
-if(UNIX AND NOT APPLE)
-  install(FILES data/quillimore.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES data/quillimore.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+# A stripped install (cpack, cmake --install --strip) also drops what strip
+# leaves: the compilers' version strings in .comment and a bare .note, as
+# Debian's own packaging does. The .note.gnu.* sections (the build id, and
+# the properties the loader reads) stay.
+if(CMAKE_OBJCOPY AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quillimore>\"
+        RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"objcopy failed on the installed program\")
+      endif()
+    endif()" COMPONENT program)
 endif()
 
-set(CPACK_PACKAGE_NAME quillimore)
-set(CPACK_PACKAGE_VENDOR "Quillimore")
-set(CPACK_PACKAGE_CONTACT "Quillimore developers <quillimore@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps, where present, names the SDL2 runtime and the C and C++
-# run-time libraries with their versions; else the SDL2 runtime is named here.
-find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+if(NOT UNIX OR APPLE)
+  return()
 endif()
-include(CPack)
+
+# Freedesktop desktops and software centres: the menu entry, its icons and
+# the AppStream description, all named by the AppStream id (see the
+# metainfo file for why this one).
+set(QUILLIMORE_APP_ID org.quillimore.quillimore)
+install(FILES data/${QUILLIMORE_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+install(FILES data/${QUILLIMORE_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
+# Made by scripts/icons from one picture, scaled nearest-neighbour.
+foreach(size 48 64 128 256)
+  install(FILES data/icons/quillimore-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME quillimore.png COMPONENT program)
+endforeach()
+
+# The manual page, and the Debian changelog, compressed as Debian wants them:
+# the most compression, and no file name or time in the header, so that the
+# same sources give the same bytes.
+find_program(GZIP_PROGRAM gzip)
+if(NOT GZIP_PROGRAM)
+  message(FATAL_ERROR "gzip is needed for the manual page")
+endif()
+set(QUILLIMORE_PACKAGE_MAINTAINER "Unnamed Packager <packager@example.org>" CACHE STRING
+  "Maintainer of the Debian package and packager of the RPM: set your own name and address")
+configure_file(data/quillimore.1.in quillimore.1 @ONLY)
+configure_file(data/packaging/changelog.in changelog @ONLY)
+foreach(doc quillimore.1 changelog)
+  add_custom_command(OUTPUT ${doc}.gz
+    COMMAND "${GZIP_PROGRAM}" -9nkf ${doc}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${doc}
+    VERBATIM)
+endforeach()
+add_custom_target(quillimore_docs ALL DEPENDS quillimore.1.gz changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quillimore.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+
+# The licence: LICENSE itself for a plain install and the RPM; the Debian
+# package has it in its copyright file instead (DEP-5 format, made here from
+# LICENSE), where Debian looks for it and wants no second copy.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+file(READ LICENSE licence_text)
+string(FIND "${licence_text}" "Permission" permission_start)
+string(SUBSTRING "${licence_text}" ${permission_start} -1 licence_text)
+string(STRIP "${licence_text}" licence_text)
+string(REGEX REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+string(REGEX REPLACE "\n" "\n " QUILLIMORE_LICENCE_TEXT "${licence_text}")
+configure_file(data/packaging/copyright.in copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+include(PackageLinux)
