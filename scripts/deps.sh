@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # deps.sh: installs the Debian packages that are missing, with apt-get when
 # root or through sudo; where neither can, names them and stops.
 #   need_packages PACKAGE...
@@ -30,8 +31,11 @@ need_packages() {
 }
 
 # What building the program takes.
+# shellcheck disable=SC2034  # read by the scripts that source this file
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev)
 
 # What the test suite takes on top.
+# shellcheck disable=SC2034  # read by the scripts that source this file
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
-    valgrind desktop-file-utils dpkg-dev clang-format clang-tidy cppcheck git)
+    valgrind desktop-file-utils dpkg-dev clang-format clang-tidy cppcheck git shellcheck
+    lintian rpm rpm2cpio cpio rpmlint appstream appstream-compose man-db)

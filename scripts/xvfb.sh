@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # xvfb.sh: starts an X server of its own on a free display.
 #   start_xvfb WORKDIR [PREFIX ...]
 # PREFIX is a command to start it under (taskset -c 1, say). Sets XVFB_PID,
@@ -9,10 +10,12 @@ start_xvfb() {
     : >"$work/display"
     "$@" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     XVFB_PID=$!
     for _ in $(seq 100); do
         if [ -s "$work/display" ]; then
-            export DISPLAY=":$(head -n 1 "$work/display")"
+            DISPLAY=":$(head -n 1 "$work/display")"
+            export DISPLAY
             return 0
         fi
         sleep 0.05

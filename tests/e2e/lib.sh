@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # lib.sh: shared by the end-to-end tests; each test gets its own Xvfb server
 # and work folder, both gone when the test ends.
 # CTest passes the paths: QUILLIMORE_BIN, QUILLIMORE_PROBE, CLOSE_WINDOW, ANT_COLOURS.
@@ -11,8 +12,8 @@ XVFB_PID=
 PROGRAM_PID=
 
 cleanup() {
-    [ -n "$PROGRAM_PID" ] && kill -KILL "$PROGRAM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    if [ -n "$PROGRAM_PID" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -26,7 +27,8 @@ fail() {
 # the libraries SDL unloads mapped, so that the leak check at exit can name
 # them; ASan must then not insist on coming first.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+export LSAN_OPTIONS
 SANITIZER_SETTINGS=()
 if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
@@ -69,6 +71,7 @@ expect_running() {
 
 # Waits up to SECONDS for the program to end; sets STATUS to its exit status,
 # or to "timeout".
+# shellcheck disable=SC2034  # STATUS is read by the tests that source this file
 wait_program() {
     local seconds=$1
     for _ in $(seq $((seconds * 50))); do

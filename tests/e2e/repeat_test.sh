@@ -5,7 +5,7 @@
 
 start_xvfb "$WORK" || fail "no X server"
 for run in $(seq 50); do
-    start_program
+    start_program --
     "$CLOSE_WINDOW" Quillimore 10 || fail "run $run: no window"
     wait_program 5
     [ "$STATUS" = 0 ] || fail "run $run: exit status $STATUS"

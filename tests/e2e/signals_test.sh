@@ -5,7 +5,7 @@
 
 start_xvfb "$WORK" || fail "no X server"
 for signal in INT TERM; do
-    start_program
+    start_program --
     wait_for_window
     sleep 0.3
     kill -"$signal" "$PROGRAM_PID"

@@ -13,7 +13,7 @@
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 
 start_xvfb "$WORK" || fail "no X server"
-start_program
+start_program --
 wait_for_window
 sleep 10
 at10=$(rss_kib)
