@@ -36,7 +36,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 endif()
 
-# RPM
+# RPM. rpmlint (with data/packaging/rpmlint.toml) reports only no-signature
+# and no-manual-page-for-binary: rpmlint 2.4 compares programs' names with the
+# manual pages' section numbers, so it never finds quillimore.1.gz.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}")
