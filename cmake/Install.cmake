@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Install rules, and the Debian and RPM packages (cmake/PackageLinux.cmake).
+# Install rules and the Debian package.
 include(GNUInstallDirs)
+
+# The packages, Debian's and the RPM, are made in cmake/PackageLinux.cmake.
 
 # The layout follows Debian's policy for a program that is not a game: the
 # program has no player, no goal and no score (it draws a picture until the

@@ -41,6 +41,8 @@ endif()
 # manual pages' section numbers, so it never finds quillimore.1.gz.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# Marked as the licence, which rpm installs even where it leaves out documentation.
+set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/quillimore/LICENSE")
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}")
 # Directories that the file system or the desktop's packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION

@@ -187,6 +187,9 @@ for file in bin/quillimore share/doc/quillimore/LICENSE $common; do
 done
 cmp -s "$work/rpmroot/usr/bin/quillimore" "$root/usr/bin/quillimore" || fail "the RPM's program differs"
 man_quiet "$work/rpmroot/usr/share/man/man1/quillimore.1.gz"
+flags=$(rpm -qp --qf '[%{FILENAMES} %{FILEFLAGS:fflags}\n]' "$rpm")
+grep -qx '/usr/share/doc/quillimore/LICENSE d\?l' <<<"$flags" ||
+    fail "LICENSE is not marked as the licence in the RPM"
 [ "$(rpm -qp --qf '%{LICENSE}|%{PACKAGER}' "$rpm")" = "MIT|$maintainer" ] ||
     fail "RPM licence and packager: $(rpm -qp --qf '%{LICENSE}|%{PACKAGER}' "$rpm")"
 
