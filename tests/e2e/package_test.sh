@@ -58,6 +58,19 @@ man_quiet() {  # FILE
     [ -z "$out" ] || fail "man --warnings $1: $out"
 }
 
+# The icons under PREFIX are the sizes they say, and each is the
+# nearest-neighbour scaling of the one source that scripts/icons makes.
+"$SOURCE_DIR/scripts/icons" "$work/icons"
+check_icons() {  # PREFIX
+    local size icon
+    for size in 48 64 128 256; do
+        icon=$1/share/icons/hicolor/${size}x${size}/apps/quillimore.png
+        [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "icon size $size"
+        [ "$(compare -metric AE "$icon" "$work/icons/quillimore-$size.png" null: 2>&1)" = 0 ] ||
+            fail "the $size px icon is not the source scaled (run scripts/icons)"
+    done
+}
+
 # 1. cmake --install of this build, as a user installs into ~/.local.
 prefix=$work/home/.local
 cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
@@ -68,15 +81,7 @@ done
 [ "$(HOME=$work/home resolve_exec "" "$prefix/share/applications/$id.desktop")" = "$prefix/bin/quillimore" ] ||
     fail "Exec does not resolve to $prefix/bin/quillimore"
 quiet desktop-file-validate desktop-file-validate "$prefix/share/applications/$id.desktop"
-# The icons are the sizes they say, and each is the nearest-neighbour scaling
-# of the one source that scripts/icons makes.
-"$SOURCE_DIR/scripts/icons" "$work/icons"
-for size in 48 64 128 256; do
-    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quillimore.png
-    [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "icon size $size"
-    [ "$(compare -metric AE "$icon" "$work/icons/quillimore-$size.png" null: 2>&1)" = 0 ] ||
-        fail "the $size px icon is not the source scaled (run scripts/icons)"
-done
+check_icons "$prefix"
 # The installed program is the program: it fails as it should with no video
 # driver to be had.
 out=$(SDL_VIDEODRIVER=no-such-driver "$prefix/bin/quillimore" || true)
@@ -114,6 +119,7 @@ for file in bin/quillimore share/doc/quillimore/copyright share/doc/quillimore/c
     [ -s "$root/usr/$file" ] || fail "not in the .deb: $file"
 done
 [ ! -e "$root/usr/share/doc/quillimore/LICENSE" ] || fail "LICENSE beside the copyright file"
+check_icons "$root/usr"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/quillimore/copyright" || fail "copyright is not DEP-5"
 program=$(resolve_exec "$root" "$root/usr/share/applications/$id.desktop")
