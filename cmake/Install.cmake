@@ -8,8 +8,9 @@ include(GNUInstallDirs)
 # program has no player, no goal and no score (it draws a picture until the
 # window is closed), so it goes in bin/ with its manual page in section 1, not
 # in games/ with section 6. bin/ is also what a per-user install needs:
-# ~/.local/bin is on the default PATH of Debian's login shells and of systemd
-# user sessions, where no ~/.local/games is.
+# Debian's default ~/.profile puts ~/.local/bin on the PATH (it is where
+# systemd's file-hierarchy keeps a user's programs); nothing puts a
+# ~/.local/games there.
 install(TARGETS quillimore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
 # A stripped install (cpack, cmake --install --strip) also drops what strip
