@@ -172,13 +172,15 @@ maintainer=$(sed -n 's/^QUILLIMORE_PACKAGE_MAINTAINER:STRING=//p' "$work/release
 # The window's class is the desktop entry's StartupWMClass, so that a desktop
 # ties the window to its menu entry.
 start_xvfb "$work"
-"$root/usr/bin/quillimore" >/dev/null 2>&1 &
+"$root/usr/bin/quillimore" >"$work/out" 2>&1 &
 program=$!
-for _ in $(seq 200); do
+# Up to 30 s: this test shares the machine with the others and a build.
+for _ in $(seq 600); do
     xwininfo -name Quillimore 2>/dev/null | grep -q IsViewable && break
+    kill -0 "$program" 2>/dev/null || fail "the packaged program ended early: $(cat "$work/out")"
     sleep 0.05
 done
-class=$(xprop -name Quillimore WM_CLASS 2>&1) || fail "no window: $class"
+class=$(xprop -name Quillimore WM_CLASS 2>&1) || fail "no window: $class; $(cat "$work/out")"
 wanted=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
 [ "$class" = "WM_CLASS(STRING) = \"quillimore\", \"$wanted\"" ] || fail "$class, StartupWMClass=$wanted"
 kill "$program"
