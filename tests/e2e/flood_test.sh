@@ -25,8 +25,12 @@ CASES=(
 
 # AddressSanitizer holds freed memory back (its quarantine), which would grow
 # the resident set of a sanitizer build by SDL's and Mesa's allocations each
-# frame; a small one fills before the first measure.
-[ -n "${QUILLIMORE_SANITIZED:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=1"
+# frame; a small one fills before the first measure. The leak check at exit,
+# a scan of the whole heap that the other tests make, would count in the time
+# to end (a quarter of a second here, more on a busy machine).
+if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=1:detect_leaks=0"
+fi
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
