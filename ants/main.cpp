@@ -8,6 +8,7 @@
 #include "ant_rule.h"
 #include "ant_setup.h"
 #include "canvas.h"
+#include "descriptors.h"
 #include "events.h"
 
 static constexpr const char* kTitle = "Quillimore";
@@ -18,6 +19,9 @@ static constexpr Uint32 kFrameDelayMs = 2;
 // already converted. They are not used.
 int main(int argc, char* argv[])
 {
+    // Before anything opens a file or a connection, which could otherwise
+    // take the number of a closed standard output and get its text.
+    OpenStandardDescriptors();
     static_cast<void>(argc);
     static_cast<void>(argv);
 

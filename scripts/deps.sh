@@ -37,5 +37,5 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev)
 # What the test suite takes on top.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
-    valgrind desktop-file-utils dpkg-dev clang-format clang-tidy cppcheck git shellcheck
-    lintian rpm rpm2cpio cpio rpmlint appstream appstream-compose man-db)
+    valgrind desktop-file-utils dpkg-dev clang-format clang-tidy cppcheck git libxtst-dev strace
+    shellcheck lintian rpm rpm2cpio cpio rpmlint appstream appstream-compose man-db)

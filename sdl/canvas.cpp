@@ -6,9 +6,62 @@
 
 CCanvas canvas;
 
+namespace {
+
+// The input devices' events. The program reads none of them, so they are kept
+// out of SDL's queue: a flood of them would otherwise outrun the one event a
+// frame takes, and hold back the window's close request behind it.
+constexpr Uint32 kIgnoredEvents[] = {
+    SDL_KEYDOWN,
+    SDL_KEYUP,
+    SDL_TEXTEDITING,
+    SDL_TEXTINPUT,
+    SDL_KEYMAPCHANGED,
+    SDL_TEXTEDITING_EXT,
+    SDL_MOUSEMOTION,
+    SDL_MOUSEBUTTONDOWN,
+    SDL_MOUSEBUTTONUP,
+    SDL_MOUSEWHEEL,
+    SDL_JOYAXISMOTION,
+    SDL_JOYBALLMOTION,
+    SDL_JOYHATMOTION,
+    SDL_JOYBUTTONDOWN,
+    SDL_JOYBUTTONUP,
+    SDL_JOYDEVICEADDED,
+    SDL_JOYDEVICEREMOVED,
+    SDL_JOYBATTERYUPDATED,
+    SDL_CONTROLLERAXISMOTION,
+    SDL_CONTROLLERBUTTONDOWN,
+    SDL_CONTROLLERBUTTONUP,
+    SDL_CONTROLLERDEVICEADDED,
+    SDL_CONTROLLERDEVICEREMOVED,
+    SDL_CONTROLLERDEVICEREMAPPED,
+    SDL_CONTROLLERTOUCHPADDOWN,
+    SDL_CONTROLLERTOUCHPADMOTION,
+    SDL_CONTROLLERTOUCHPADUP,
+    SDL_CONTROLLERSENSORUPDATE,
+    SDL_FINGERDOWN,
+    SDL_FINGERUP,
+    SDL_FINGERMOTION,
+    SDL_DOLLARGESTURE,
+    SDL_DOLLARRECORD,
+    SDL_MULTIGESTURE,
+    SDL_DROPFILE,
+    SDL_DROPTEXT,
+    SDL_DROPBEGIN,
+    SDL_DROPCOMPLETE,
+    SDL_SENSORUPDATE,
+};
+
+}  // namespace
+
 void CCanvas::Init(const char* title, std::int32_t w, std::int32_t h)
 {
     sdl.Init(SDL_INIT_VIDEO);
+    // After SDL_Init, which turns text input on. Window events, user events
+    // and SDL_QUIT stay in the queue.
+    for (const Uint32 type : kIgnoredEvents)
+        sdl.EventState(type, SDL_IGNORE);
     width = w;
     height = h;
     // Shown and nothing else, so the window cannot be resized.

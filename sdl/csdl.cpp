@@ -4,13 +4,68 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 CSDL sdl;
+
+namespace {
+
+// True when SDL's video-driver setting names the driver: the SDL_VIDEODRIVER
+// variable, or the hint of that name, a comma-separated list that SDL matches
+// without regard to case.
+bool IsNamedVideoDriver(const char* driver)
+{
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::size_t length = std::strlen(driver);
+    while (named != nullptr && *named != '\0') {
+        const char* comma = std::strchr(named, ',');
+        const std::size_t n =
+            comma != nullptr ? static_cast<std::size_t>(comma - named) : std::strlen(named);
+        if (n == length && SDL_strncasecmp(named, driver, n) == 0)
+            return true;
+        named = comma != nullptr ? comma + 1 : nullptr;
+    }
+    return false;
+}
+
+// "NAME=value", or "NAME not set" when it is unset or empty.
+void DescribeVariable(char* text, std::size_t size, const char* name)
+{
+    const char* value = SDL_getenv(name);
+    if (value != nullptr && *value != '\0')
+        SDL_snprintf(text, size, "%s=%s", name, value);
+    else
+        SDL_snprintf(text, size, "%s not set", name);
+}
+
+}  // namespace
 
 void CSDL::Init(Uint32 flags)
 {
     if (SDL_Init(flags) != 0)
         Error("CSDL::Init");
+    if ((flags & SDL_INIT_VIDEO) == 0)
+        return;
+    // SDL ends up on one of these when it can reach no display at all; the
+    // program would then run on, unseen, until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool showsNothing = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                    std::strcmp(driver, "dummy") == 0);
+    if (!showsNothing || IsNamedVideoDriver(driver))
+        return;
+    char x11[128];
+    char wayland[128];
+    DescribeVariable(x11, sizeof x11, "DISPLAY");
+    DescribeVariable(wayland, sizeof wayland, "WAYLAND_DISPLAY");
+    SDL_SetError("no display could be opened (%s, %s); SDL fell back to its %s video driver, "
+                 "which shows nothing",
+                 x11, wayland, driver);
+    Error("CSDL::Init");
+}
+
+Uint8 CSDL::EventState(Uint32 type, int state)
+{
+    return SDL_EventState(type, state);
 }
 
 SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)

@@ -10,7 +10,12 @@
 class CSDL
 {
 public:
+    // Also fails when video was asked for and SDL could open no display, so
+    // fell back to a driver that shows nothing (offscreen or dummy) that its
+    // video-driver setting did not name.
     void Init(Uint32 flags);
+    // Sets whether events of one type enter the queue; returns the old state.
+    Uint8 EventState(Uint32 type, int state);
     SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
     void DestroyWindow(SDL_Window* window);
     SDL_Renderer* CreateRenderer(SDL_Window* window, int index, Uint32 flags);

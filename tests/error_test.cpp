@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // error_test.cpp: the facade's fatal error line and exit status
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -90,4 +92,55 @@ TEST(ErrorDeathTest, SuccessIsSilent)
     });
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", r.out);
+}
+
+// Tests that CSDL::Init ends the program when video was asked for and SDL
+// could open no display, so took a driver that shows nothing unasked; and
+// that such a driver named in SDL's setting (the variable, or its hint; one
+// name of a list, in any case) runs, as does a start without video.
+TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
+{
+    struct Case
+    {
+        const char* variable;  // SDL_VIDEODRIVER, or null for unset
+        const char* hint;      // SDL_HINT_VIDEODRIVER set in the program, or null
+        Uint32 flags;
+        int status;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, SDL_INIT_VIDEO, 1},     {"", nullptr, SDL_INIT_VIDEO, 1},
+        {nullptr, nullptr, SDL_INIT_EVENTS, 0},    {"offscreen", nullptr, SDL_INIT_VIDEO, 0},
+        {"dummy", nullptr, SDL_INIT_VIDEO, 0},     {"x11,OffScreen", nullptr, SDL_INIT_VIDEO, 0},
+        {nullptr, "offscreen", SDL_INIT_VIDEO, 0},
+    };
+    // No Wayland compositor either: an empty runtime folder.
+    char runtime[] = "/tmp/quillimore-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(runtime));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable ? c.variable : "(unset)") + " / " +
+                     (c.hint ? c.hint : "(no hint)"));
+        const ChildResult r = RunInChild([&] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
+            if (c.variable != nullptr)
+                setenv("SDL_VIDEODRIVER", c.variable, 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
+            if (c.hint != nullptr)
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
+            sdl.Init(c.flags);
+            sdl.Quit();
+        });
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(c.status, r.status);
+        if (c.status == 0)
+            EXPECT_EQ("", r.out);
+        else
+            EXPECT_EQ("Error in CSDL::Init : no display could be opened (DISPLAY not set, "
+                      "WAYLAND_DISPLAY not set); SDL fell back to its offscreen video driver, "
+                      "which shows nothing\n",
+                      r.out);
+    }
+    rmdir(runtime);
 }

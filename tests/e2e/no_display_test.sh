@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Without a display that SDL can open (DISPLAY unset, naming no server, or
+# a server that refuses the connection) the program prints one line, "Error
+# in CSDL::Init : " and why, and exits 1 within 5 s, instead of running on
+# unseen. A driver that shows nothing still runs when it is asked for by name.
+. "$(dirname "$0")/lib.sh"
+
+# No Wayland compositor to fall back to either: an empty runtime folder.
+mkdir -m 0700 "$WORK/runtime"
+export XDG_RUNTIME_DIR=$WORK/runtime
+unset WAYLAND_DISPLAY
+
+# A display number that no server has taken.
+free=
+for number in $(seq 4100 4199); do
+    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
+        free=$number
+        break
+    fi
+done
+[ -n "$free" ] || fail "no free display number"
+
+# A server that lets in only the holders of its own cookie; the program gets
+# another one.
+: >"$WORK/server.auth"
+xauth -q -f "$WORK/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$(mcookie)"
+with_cookie() { exec "$1" -auth "$WORK/server.auth" "${@:2}"; }
+start_xvfb "$WORK" with_cookie || fail "no X server"
+: >"$WORK/other.auth"
+xauth -q -f "$WORK/other.auth" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$(mcookie)"
+refusing=$DISPLAY
+unset DISPLAY
+
+# name | what Xlib says on standard error, if anything | the environment
+CASES=(
+    "unset||XAUTHORITY=$WORK/other.auth"
+    "no-server||DISPLAY=:$free XAUTHORITY=$WORK/other.auth"
+    "refused|Invalid MIT-MAGIC-COOKIE-1 key|DISPLAY=$refusing XAUTHORITY=$WORK/other.auth"
+    "refused-no-cookie|Authorization required|DISPLAY=$refusing XAUTHORITY=$WORK/none"
+)
+for spec in "${CASES[@]}"; do
+    IFS='|' read -r name refusal environment <<<"$spec"
+    read -r -a settings <<<"$environment"
+    started=$(date +%s%N)
+    start_program "${settings[@]}"
+    wait_program 5
+    elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+    [ "$STATUS" = 1 ] || fail "$name: exit status $STATUS"
+    line=$(cat "$WORK/out")
+    [ "$(wc -l <"$WORK/out")" = 1 ] || fail "$name: printed $line"
+    case $line in
+    "Error in CSDL::Init : no display could be opened ("*DISPLAY*WAYLAND_DISPLAY*) ;;
+    *) fail "$name: printed $line" ;;
+    esac
+    # The server was reached, and said no.
+    [ -z "$refusal" ] || grep -q "$refusal" "$WORK/err" || fail "$name: not refused: $(cat "$WORK/err")"
+    echo "$name: status 1 after $elapsed_ms ms: $line"
+done
+
+# Asked for by name, alone or in a list, in any case: runs until SIGTERM.
+for driver in offscreen x11,OffScreen; do
+    start_program SDL_VIDEODRIVER=$driver
+    sleep 1
+    expect_running
+    kill -TERM "$PROGRAM_PID"
+    wait_program 5
+    [ "$STATUS" = 0 ] || fail "SDL_VIDEODRIVER=$driver: exit status $STATUS after SIGTERM"
+    [ ! -s "$WORK/out" ] || fail "SDL_VIDEODRIVER=$driver: printed $(cat "$WORK/out")"
+    echo "SDL_VIDEODRIVER=$driver: ran, exit 0 on SIGTERM"
+done
