@@ -172,12 +172,18 @@ maintainer=$(sed -n 's/^QUILLIMORE_PACKAGE_MAINTAINER:STRING=//p' "$work/release
 # The window's class is the desktop entry's StartupWMClass, so that a desktop
 # ties the window to its menu entry.
 start_xvfb "$work"
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no connections: $(cat "$work/xvfb.log")"
 "$root/usr/bin/quillimore" >"$work/out" 2>&1 &
 program=$!
 # Up to 30 s: this test shares the machine with the others and a build.
 for _ in $(seq 600); do
     xwininfo -name Quillimore 2>/dev/null | grep -q IsViewable && break
-    kill -0 "$program" 2>/dev/null || fail "the packaged program ended early: $(cat "$work/out")"
+    kill -0 "$program" 2>/dev/null ||
+        fail "the packaged program ended early: $(cat "$work/out"); Xvfb: $(cat "$work/xvfb.log")"
     sleep 0.05
 done
 class=$(xprop -name Quillimore WM_CLASS 2>&1) || fail "no window: $class; $(cat "$work/out")"
