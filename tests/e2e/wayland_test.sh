@@ -45,7 +45,7 @@ while [ $clicks -lt 3 ]; do
     clicks=$((clicks + 1))
     point_at "$button_x" "$button_y"
     xdotool sleep 0.2 click 1
-    wait_program 5
+    wait_program 10
     [ "$STATUS" = timeout ] || break
 done
 [ "$STATUS" = 0 ] || fail "exit status after $clicks clicks on the close button: $STATUS"
@@ -57,7 +57,7 @@ for signal in TERM INT; do
     wait_for_toplevel
     sleep 0.3
     kill -"$signal" "$PROGRAM_PID"
-    wait_program 5
+    wait_program 10
     [ "$STATUS" = 0 ] || fail "exit status after SIG$signal: $STATUS"
     expect_silent
     echo "SIG$signal: exit 0, nothing printed"

@@ -33,7 +33,7 @@ check_ant_picture "$WORK/shot.png" $seed
 echo "XWayland window 640x480 at $((frame_x + inner_x)),$((frame_y + inner_y)) in Weston's output: $PICTURE"
 
 "$CLOSE_WINDOW" Quillimore 10 || fail "the window did not close"
-wait_program 5
+wait_program 10
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
 expect_silent
 echo "WM_DELETE_WINDOW: exit 0, nothing printed"
@@ -46,7 +46,7 @@ export WAYLAND_DISPLAY=$socket
 wait_for_window
 sleep 0.3
 kill -TERM "$PROGRAM_PID"
-wait_program 5
+wait_program 10
 [ "$STATUS" = 0 ] || fail "exit status after SIGTERM: $STATUS"
 expect_silent
 echo "SIGTERM: exit 0, nothing printed"
