@@ -17,8 +17,9 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
 fi
 start_weston_x11
 
-# Waits for the program's toplevel and the title bar libdecor puts on top of
-# it; sets X1 Y1 X2 Y2 (the toplevel) and BAR_Y1 on Weston's output.
+# Waits for the program's toplevel (app id quillimore, the name of its desktop
+# entry, by which a desktop finds its icon) and the title bar libdecor puts on
+# top of it; sets X1 Y1 X2 Y2 (the toplevel) and BAR_Y1 on Weston's output.
 wait_for_toplevel() {
     wait_for_view "\(role xdg_toplevel, PID $PROGRAM_PID, .*top-level window 'Quillimore' of quillimore,"
     read -r X1 Y1 X2 Y2 _ <<<"$VIEW"
