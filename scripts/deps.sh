@@ -39,3 +39,5 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
     valgrind desktop-file-utils dpkg-dev clang-format clang-tidy cppcheck git libxtst-dev strace
     shellcheck lintian rpm rpm2cpio cpio rpmlint appstream appstream-compose man-db)
+# The Wayland tests: Weston with XWayland, and libdecor's title bar.
+TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)

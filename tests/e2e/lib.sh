@@ -51,9 +51,10 @@ start_program() {
     PROGRAM_PID=$!
 }
 
-# Waits until the program's window is mapped.
+# Waits until the program's window is mapped (up to 30 s: a small CI machine
+# running several tests at once can take many seconds to start one).
 wait_for_window() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
             grep -q 'IsViewable' "$WORK/xwininfo"; then
             return 0
