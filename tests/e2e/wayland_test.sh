@@ -18,8 +18,9 @@ fi
 start_weston_x11
 
 # Waits for the program's toplevel (app id quillimore, its desktop entry's
-# StartupWMClass, by which a desktop finds its icon) and the title bar libdecor puts on
-# top of it; sets X1 Y1 X2 Y2 (the toplevel) and BAR_Y1 on Weston's output.
+# StartupWMClass, by which a desktop finds its icon) and the title bar
+# libdecor puts on top of it; sets X1 Y1 X2 Y2 (the toplevel) and BAR_Y1 on
+# Weston's output.
 wait_for_toplevel() {
     wait_for_view "\(role xdg_toplevel, PID $PROGRAM_PID, .*top-level window 'Quillimore' of quillimore,"
     read -r X1 Y1 X2 Y2 _ <<<"$VIEW"
