@@ -90,7 +90,9 @@ wait_program() {
 # - a viewable 640 x 480 window named Quillimore, whose picture after three
 #   seconds is opaque black and the colours of the ten ants that the clock's
 #   second at the start gives (the program seeds its generator with it);
-# - WM_DELETE_WINDOW ends it with status 0 within 5 s, nothing printed;
+# - WM_DELETE_WINDOW ends it with status 0 within 5 s, nothing printed (Wine
+#   waits up to 2 s for a window manager to take a destroyed window back, and
+#   Xvfb has none, so it takes about 2.3 s here);
 # - with SDL_VIDEODRIVER naming no driver, one line, "Error in CSDL::Init : "
 #   and SDL's text, and status 1.
 check_program() {
