@@ -7,6 +7,7 @@
 # is the median of those past the first, which holds the start. Prints each
 # one's median frame rate and period and the program's ratio to the bare loop.
 #   bench/wine_frames.sh [PAIRS [SECONDS]]      (defaults: 10 pairs, 6 s)
+# WARM_UP=0 leaves out the first pair, which is not counted.
 # Needs build-windows/ (scripts/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,9 +58,12 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# One pair first, not counted: the prefix's first programs pay for its start.
-run warm-up "$program"
-run warm-up "$bare"
+# One pair first, not counted: the prefix's first programs pay for its start
+# (WARM_UP=0 leaves it out, for a quick look).
+if [ "${WARM_UP:-1}" != 0 ]; then
+    run warm-up "$program"
+    run warm-up "$bare"
+fi
 for _ in $(seq "$pairs"); do
     run program "$program"
     run bare "$bare"

@@ -37,6 +37,6 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdo
     valgrind desktop-file-utils dpkg-dev clang-format clang-tidy cppcheck git)
 
 # What the Windows build (scripts/windows) takes on top: the MinGW-w64 cross
-# compiler, dpkg-source for SDL2's source package, GoogleTest's source, Wine
-# and NSIS.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis)
+# compiler, dpkg-source for SDL2's source package, GoogleTest's source, Wine,
+# NSIS, and unzip for the tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
