@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Install rules and the Debian package.
+if(WIN32)
+  include(PackageWindows)
+  return()
+endif()
 include(GNUInstallDirs)
 
 install(TARGETS quillimore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
