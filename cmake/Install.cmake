@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Install rules and the Debian package.
+if(WIN32)
+  include(PackageWindows)
+  return()
+endif()
 include(GNUInstallDirs)
 
 # The packages, Debian's and the RPM, are made in cmake/PackageLinux.cmake.

@@ -1,7 +1,13 @@
 # SPDX-License-Identifier: MIT
 # SDL2, through its own CMake config where it ships one, else through
 # pkg-config (older distributions). Either way the target is SDL2::SDL2.
-find_package(SDL2 CONFIG QUIET)
+# On Windows only the CMake config will do: SDL2's pkg-config file there adds
+# -mwindows, which makes a GUI program that has no console for the error line.
+if(WIN32)
+  find_package(SDL2 CONFIG REQUIRED)
+else()
+  find_package(SDL2 CONFIG QUIET)
+endif()
 
 if(NOT TARGET SDL2::SDL2)
   find_package(PkgConfig QUIET)
@@ -17,5 +23,5 @@ if(NOT TARGET SDL2::SDL2)
   target_link_libraries(SDL2::SDL2 INTERFACE PkgConfig::SDL2_PC)
   message(STATUS "SDL2 found through pkg-config: ${SDL2_PC_VERSION}")
 else()
-  message(STATUS "SDL2 found through its CMake config: ${SDL2_VERSION}")
+  message(STATUS "SDL2 found through its CMake config: ${SDL2_VERSION} (${SDL2_DIR})")
 endif()

@@ -41,3 +41,8 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdo
     shellcheck lintian rpm rpm2cpio cpio rpmlint appstream appstream-compose man-db)
 # The Wayland tests: Weston with XWayland, and libdecor's title bar.
 TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
+
+# What the Windows build (scripts/windows) takes on top: the MinGW-w64 cross
+# compiler, dpkg-source for SDL2's source package, GoogleTest's source, Wine,
+# NSIS, and unzip for the tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)

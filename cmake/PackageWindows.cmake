@@ -1,0 +1,39 @@
+# SPDX-License-Identifier: MIT
+# The Windows install layout and packages: quillimore.exe and SDL2.dll side by
+# side at the top of the install folder, with the licences; a zip
+# (quillimore-<version>-win64.zip) to unpack and double-click, and a 64-bit
+# NSIS installer with a Start-menu entry and an uninstaller.
+install(TARGETS quillimore RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 RUNTIME DESTINATION . LIBRARY DESTINATION .)
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+# SDL2's own licence, where its install has one.
+get_filename_component(quillimore_sdl2_prefix "${SDL2_DIR}/../../.." ABSOLUTE)
+if(EXISTS "${quillimore_sdl2_prefix}/share/licenses/SDL2/LICENSE.txt")
+  install(FILES "${quillimore_sdl2_prefix}/share/licenses/SDL2/LICENSE.txt"
+    DESTINATION . RENAME SDL2-LICENSE.txt)
+endif()
+
+set(CPACK_PACKAGE_NAME quillimore)
+set(CPACK_PACKAGE_VENDOR "Quillimore")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillimore)
+set(CPACK_PACKAGE_EXECUTABLES quillimore Quillimore)
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR ZIP NSIS)
+
+# NSIS: a 64-bit Unicode installer (NSIS's default stub is 32-bit) into
+# Program Files, registered for uninstalling.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_DISPLAY_NAME Quillimore)
+set(CPACK_NSIS_PACKAGE_NAME Quillimore)
+set(CPACK_NSIS_INSTALLED_ICON_NAME quillimore.exe)
+set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
+set(CPACK_NSIS_URL_INFO_ABOUT "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+include(CPack)

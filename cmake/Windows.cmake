@@ -1,0 +1,27 @@
+# SPDX-License-Identifier: MIT
+# The Windows program: a console program (the error line reaches the console),
+# with its icon and version information, and SDL2.dll beside it. With MinGW the
+# GCC and C++ run-time libraries are linked in, so SDL2.dll is the only DLL the
+# program needs besides Windows' own.
+enable_language(RC)
+
+if(MINGW)
+  # For the program and for everything defined after this (tests, benchmarks).
+  add_link_options(-static-libgcc -static-libstdc++)
+  target_link_options(quillimore PRIVATE -static-libgcc -static-libstdc++)
+endif()
+
+set(QUILLIMORE_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
+configure_file(data/quillimore.rc.in quillimore.rc @ONLY)
+target_sources(quillimore PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/quillimore.rc")
+
+# Copies the DLLs that TARGET loads (SDL2.dll) beside it after each link, so
+# that it runs from the build tree.
+function(quillimore_copy_runtime_dlls target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+      $<TARGET_RUNTIME_DLLS:${target}> $<TARGET_FILE_DIR:${target}>
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+endfunction()
+quillimore_copy_runtime_dlls(quillimore)

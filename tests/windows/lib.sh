@@ -1,0 +1,153 @@
+# SPDX-License-Identifier: MIT
+# lib.sh: shared by the Windows tests, which run the Windows program under
+# Wine. Each test gets a fresh Wine prefix, its own Xvfb server and a work
+# folder, all gone when it ends (its wineserver is stopped, by prefix).
+# CTest passes ANT_COLOURS, the Windows build of tests/tools/ant_colours.
+# shellcheck shell=bash
+set -euo pipefail
+
+: "${ANT_COLOURS:?}"
+TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SOURCE_DIR=$(cd "$TESTS_DIR/../.." && pwd)
+
+WORK=$(mktemp -d)
+XVFB_PID=
+PROGRAM_PID=
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all
+# No Mono or Gecko: the program needs neither, and asking for them takes time.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Debian's wine command is a wrapper that may print a notice about 32-bit
+# Wine; the 64-bit loader behind it prints nothing of its own.
+WINE=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+
+cleanup() {
+    if [ -n "$PROGRAM_PID" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
+    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# shellcheck source=scripts/xvfb.sh
+. "$SOURCE_DIR/scripts/xvfb.sh"
+
+# The Wine prefix and the X server, and the tool that asks a window to close
+# as a window manager does (built here for the host from its source).
+start_wine() {
+    start_xvfb "$WORK" || fail "no X server"
+    "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+    cc -O -o "$WORK/close_window" "$SOURCE_DIR/tests/tools/close_window.c" -lX11 ||
+        fail "cannot build close_window"
+}
+
+# Runs a Windows program in the background, its standard output in $WORK/out
+# and its standard error in $WORK/err:
+#   start_program EXE [NAME=value ...]
+start_program() {
+    local exe=$1
+    shift
+    env "$@" "$WINE" "$exe" >"$WORK/out" 2>"$WORK/err" &
+    PROGRAM_PID=$!
+}
+
+# Waits up to 30 s (Wine's first start in a prefix is slow) for the window.
+wait_for_window() {
+    for _ in $(seq 600); do
+        if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
+            grep -q 'IsViewable' "$WORK/xwininfo"; then
+            return 0
+        fi
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err")"
+        sleep 0.05
+    done
+    fail "no window named Quillimore"
+}
+
+# Waits up to SECONDS for the program to end; sets STATUS to its exit status,
+# or to "timeout".
+wait_program() {
+    local seconds=$1
+    for _ in $(seq $((seconds * 50))); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
+        sleep 0.02
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        STATUS=timeout
+        return 0
+    fi
+    STATUS=0
+    wait "$PROGRAM_PID" || STATUS=$?
+    PROGRAM_PID=
+}
+
+# The checks every copy of the program must pass:
+#   check_program EXE
+# - a viewable 640 x 480 window named Quillimore, whose picture after three
+#   seconds is opaque black and the colours of the ten ants that the clock's
+#   second at the start gives (the program seeds its generator with it);
+# - WM_DELETE_WINDOW ends it with status 0 within 5 s, nothing printed (Wine
+#   waits up to 2 s for a window manager to take a destroyed window back, and
+#   Xvfb has none, so it takes about 2.3 s here);
+# - with SDL_VIDEODRIVER naming no driver, one line, "Error in CSDL::Init : "
+#   and SDL's text, and status 1.
+check_program() {
+    local exe=$1 before after x y seed found='' black trail colours
+    before=$(date +%s)
+    start_program "$exe"
+    wait_for_window
+    after=$(date +%s)
+    if ! grep -q 'Width: 640$' "$WORK/xwininfo" || ! grep -q 'Height: 480$' "$WORK/xwininfo"; then
+        fail "window is not 640 x 480: $(grep -E 'Width|Height' "$WORK/xwininfo")"
+    fi
+    sleep 3
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
+    import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
+
+    local started
+    started=$(date +%s%N)
+    "$WORK/close_window" Quillimore 5 || fail "the window did not close"
+    wait_program 5
+    [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
+    echo "closed in $((($(date +%s%N) - started) / 1000000)) ms"
+    [ ! -s "$WORK/out" ] || fail "printed: $(cat "$WORK/out")"
+    [ ! -s "$WORK/err" ] || fail "printed on standard error: $(cat "$WORK/err")"
+
+    [ "$(identify -format '%wx%h' "$WORK/shot.png")" = 640x480 ] || fail "screenshot size"
+    convert "$WORK/shot.png" -format %c histogram:info:- |
+        sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
+    black=$(awk '$2 == "0,0,0" { print $1 }' "$WORK/histogram")
+    trail=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
+    colours=$(awk '$2 != "0,0,0"' "$WORK/histogram" | wc -l)
+    [ $((black + trail)) = 307200 ] || fail "pixel count: $((black + trail))"
+    [ "$trail" -gt 0 ] || fail "no trail pixels"
+    [ $((black * 100)) -ge $((307200 * 95)) ] || fail "only $black black pixels"
+    [ "$colours" -le 10 ] || fail "$colours colours besides black"
+    # The seed is one of the seconds between the start and the window.
+    for seed in $(seq $((before - 1)) $((after + 1))); do
+        "$WINE" "$ANT_COLOURS" "$seed" | tr -d '\r' >"$WORK/colours"
+        found=$seed
+        while read -r _ colour; do
+            [ "$colour" = 0,0,0 ] && continue
+            grep -qx "$colour" "$WORK/colours" || { found=; break; }
+        done <"$WORK/histogram"
+        [ -z "$found" ] || break
+    done
+    [ -n "$found" ] || fail "the colours are no ten ants' of a second from $before to $after:
+$(cat "$WORK/histogram")"
+    echo "640x480: $black black, $trail in $colours ant colours (seed $found)"
+
+    start_program "$exe" SDL_VIDEODRIVER=no-such-driver
+    wait_program 10
+    [ "$STATUS" = 1 ] || fail "exit status with no video driver: $STATUS"
+    # The Windows C library ends lines with CR LF.
+    local expected="Error in CSDL::Init : no-such-driver not available"
+    [ "$(tr -d '\r' <"$WORK/out")" = "$expected" ] || fail "printed: $(cat -A "$WORK/out")"
+    [ "$(wc -l <"$WORK/out")" = 1 ] || fail "printed more than one line"
+    echo "no video driver: \"$expected\", status 1"
+}

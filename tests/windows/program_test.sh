@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The program as built, in the build tree beside its SDL2.dll.
+# shellcheck source=tests/windows/lib.sh
+. "$(dirname "$0")/lib.sh"
+: "${QUILLIMORE_EXE:?}"
+
+start_wine
+check_program "$QUILLIMORE_EXE"

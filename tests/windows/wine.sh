@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# wine.sh: runs a Windows program under Wine in a fresh prefix of its own,
+# removed afterwards; the status is the program's. CTest runs the Windows
+# unit tests through it.
+#   wine.sh PROGRAM [ARG ...]
+set -euo pipefail
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+"$wine" wineboot -i >/dev/null 2>&1
+status=0
+"$wine" "$@" || status=$?
+exit "$status"
