@@ -171,12 +171,7 @@ maintainer=$(sed -n 's/^QUILLIMORE_PACKAGE_MAINTAINER:STRING=//p' "$work/release
 
 # The window's class is the desktop entry's StartupWMClass, so that a desktop
 # ties the window to its menu entry.
-start_xvfb "$work"
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no connections: $(cat "$work/xvfb.log")"
+start_xvfb "$work" || fail "no X server"
 "$root/usr/bin/quillimore" >"$work/out" 2>&1 &
 program=$!
 # Up to 30 s: this test shares the machine with the others and a build.
