@@ -35,6 +35,8 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
 fi
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+# shellcheck source=tests/watch.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../watch.sh"
 
 # Starts the program in the background with SIGINT at its default (a script's
 # background job would otherwise start with it ignored). Its standard output
@@ -51,39 +53,7 @@ start_program() {
     PROGRAM_PID=$!
 }
 
-# Waits until the program's window is mapped (up to 30 s: a small CI machine
-# running several tests at once can take many seconds to start one).
-wait_for_window() {
-    for _ in $(seq 600); do
-        if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
-            grep -q 'IsViewable' "$WORK/xwininfo"; then
-            return 0
-        fi
-        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err")"
-        sleep 0.05
-    done
-    fail "no window named Quillimore"
-}
-
 # Fails unless the program is still running.
 expect_running() {
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program is not running: $(cat "$WORK/out")"
-}
-
-# Waits up to SECONDS for the program to end; sets STATUS to its exit status,
-# or to "timeout".
-# shellcheck disable=SC2034  # STATUS is read by the tests that source this file
-wait_program() {
-    local seconds=$1
-    for _ in $(seq $((seconds * 50))); do
-        kill -0 "$PROGRAM_PID" 2>/dev/null || break
-        sleep 0.02
-    done
-    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-        STATUS=timeout
-        return 0
-    fi
-    STATUS=0
-    wait "$PROGRAM_PID" || STATUS=$?
-    PROGRAM_PID=
 }

@@ -12,38 +12,13 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "find_window.h"
+
 static int IgnoreError(Display* display, XErrorEvent* error)
 {
     (void)display;
     (void)error;
     return 0;
-}
-
-static int IsMapped(Display* display, Window window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-static Window Find(Display* display, Window parent, const char* name)
-{
-    Window root, up, *children = NULL, found = 0;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        char* title = NULL;
-        if (XFetchName(display, children[i], &title) && title) {
-            if (strcmp(title, name) == 0 && IsMapped(display, children[i]))
-                found = children[i];
-            XFree(title);
-        }
-        if (!found)
-            found = Find(display, children[i], name);
-    }
-    if (children)
-        XFree(children);
-    return found;
 }
 
 static void AskToClose(Display* display, Window window)
@@ -79,7 +54,7 @@ int main(int argc, char** argv)
        windows. */
     long asked = -1, absent = 0;
     for (long tick = 0; tick < ticks; ++tick) {
-        const Window window = Find(display, DefaultRootWindow(display), argv[1]);
+        const Window window = FindWindow(display, DefaultRootWindow(display), argv[1]);
         absent = window ? 0 : absent + 1;
         if (asked >= 0 && absent >= 12) {
             XCloseDisplay(display);

@@ -21,6 +21,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "find_window.h"
+
 static volatile sig_atomic_t stopped = 0;
 
 static void Stop(int signal)
@@ -41,33 +43,6 @@ static double Now(void)
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-static int IsMapped(Display* display, Window window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-static Window Find(Display* display, Window parent, const char* name)
-{
-    Window root, up, *children = NULL, found = 0;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        char* title = NULL;
-        if (XFetchName(display, children[i], &title) && title) {
-            if (strcmp(title, name) == 0 && IsMapped(display, children[i]))
-                found = children[i];
-            XFree(title);
-        }
-        if (!found)
-            found = Find(display, children[i], name);
-    }
-    if (children)
-        XFree(children);
-    return found;
 }
 
 int main(int argc, char** argv)
@@ -95,7 +70,7 @@ int main(int argc, char** argv)
 
     Window window = 0;
     for (int tick = 0; tick < 250 && !window; ++tick) {
-        window = Find(display, DefaultRootWindow(display), argv[1]);
+        window = FindWindow(display, DefaultRootWindow(display), argv[1]);
         if (!window)
             usleep(20000);
     }

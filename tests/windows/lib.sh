@@ -35,6 +35,8 @@ fail() {
 
 # shellcheck source=scripts/xvfb.sh
 . "$SOURCE_DIR/scripts/xvfb.sh"
+# shellcheck source=tests/watch.sh
+. "$SOURCE_DIR/tests/watch.sh"
 
 # The Wine prefix and the X server, and the tool that asks a window to close
 # as a window manager does (built here for the host from its source).
@@ -53,36 +55,6 @@ start_program() {
     shift
     env "$@" "$WINE" "$exe" >"$WORK/out" 2>"$WORK/err" &
     PROGRAM_PID=$!
-}
-
-# Waits up to 30 s (Wine's first start in a prefix is slow) for the window.
-wait_for_window() {
-    for _ in $(seq 600); do
-        if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
-            grep -q 'IsViewable' "$WORK/xwininfo"; then
-            return 0
-        fi
-        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err")"
-        sleep 0.05
-    done
-    fail "no window named Quillimore"
-}
-
-# Waits up to SECONDS for the program to end; sets STATUS to its exit status,
-# or to "timeout".
-wait_program() {
-    local seconds=$1
-    for _ in $(seq $((seconds * 50))); do
-        kill -0 "$PROGRAM_PID" 2>/dev/null || break
-        sleep 0.02
-    done
-    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-        STATUS=timeout
-        return 0
-    fi
-    STATUS=0
-    wait "$PROGRAM_PID" || STATUS=$?
-    PROGRAM_PID=
 }
 
 # The checks every copy of the program must pass:

@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# watch.sh: waiting on the program a test started in the background, shared by
+# the end-to-end and the Windows tests. The test sets WORK (its work folder,
+# with the program's output in out and err) and PROGRAM_PID, and defines fail.
+
+# Waits until the program's window is mapped (up to 30 s: a small CI machine
+# running several tests at once, or Wine's first start in a prefix, can take
+# many seconds); $WORK/xwininfo then describes the window.
+wait_for_window() {
+    for _ in $(seq 600); do
+        if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
+            grep -q 'IsViewable' "$WORK/xwininfo"; then
+            return 0
+        fi
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err")"
+        sleep 0.05
+    done
+    fail "no window named Quillimore"
+}
+
+# Waits up to SECONDS for the program to end; sets STATUS to its exit status,
+# or to "timeout".
+# shellcheck disable=SC2034  # STATUS is read by the tests
+wait_program() {
+    local seconds=$1
+    for _ in $(seq $((seconds * 50))); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
+        sleep 0.02
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        STATUS=timeout
+        return 0
+    fi
+    STATUS=0
+    wait "$PROGRAM_PID" || STATUS=$?
+    PROGRAM_PID=
+}
