@@ -31,8 +31,8 @@ CASES=(
     "renderer|1|CreateRenderer|LD_PRELOAD=$QUILLIMORE_PROBE QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer"
     "renderer-all-closed|012|CreateRenderer|LD_PRELOAD=$QUILLIMORE_PROBE QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer"
 )
-for spec in "${CASES[@]}"; do
-    IFS='|' read -r name closed call environment <<<"$spec"
+for row in "${CASES[@]}"; do
+    IFS='|' read -r name closed call environment <<<"$row"
     read -r -a settings <<<"$environment"
     run_traced "$closed" "${settings[@]}"
     [ "$STATUS" = 1 ] || fail "$name: exit status $STATUS"

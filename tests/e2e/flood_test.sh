@@ -93,9 +93,9 @@ BASE=$WORK
 slots=$(($(nproc) / 2))
 [ "$slots" -ge 1 ] || slots=1
 pids=()
-for spec in "${CASES[@]}"; do
+for row in "${CASES[@]}"; do
     # shellcheck disable=SC2086 # the fields of the case
-    set -- $spec
+    set -- $row
     while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do
         wait -n || true
     done
@@ -106,9 +106,9 @@ failed=0
 for pid in "${pids[@]}"; do
     wait "$pid" || failed=1
 done
-for spec in "${CASES[@]}"; do
+for row in "${CASES[@]}"; do
     # shellcheck disable=SC2086 # the fields of the case
-    set -- $spec
+    set -- $row
     cat "$BASE/$1/report" 2>/dev/null || echo "FAIL: $1: no report"
 done
 [ "$failed" = 0 ] || fail "a case failed"

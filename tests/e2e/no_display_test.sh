@@ -39,8 +39,8 @@ CASES=(
     "refused|Invalid MIT-MAGIC-COOKIE-1 key|DISPLAY=$refusing XAUTHORITY=$WORK/other.auth"
     "refused-no-cookie|Authorization required|DISPLAY=$refusing XAUTHORITY=$WORK/none"
 )
-for spec in "${CASES[@]}"; do
-    IFS='|' read -r name refusal environment <<<"$spec"
+for row in "${CASES[@]}"; do
+    IFS='|' read -r name refusal environment <<<"$row"
     read -r -a settings <<<"$environment"
     started=$(date +%s%N)
     start_program "${settings[@]}"
