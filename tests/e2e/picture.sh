@@ -1,28 +1,48 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # picture.sh: checks a picture of the program's 640 x 480 area, for the tests
-# that take one (sourced after lib.sh).
-#   check_ant_picture PNG SEED
-# Fails unless the picture is 640 x 480, nearly all opaque black, and every
-# other pixel in one of the ten colours the ants get when the clock reads SEED
-# (the probe's QUILLIMORE_PROBE_TIME), with at least one such pixel. Sets
-# PICTURE to a summary.
-check_ant_picture() {
-    local png=$1 seed=$2 count colour black trail
+# that take one (sourced after the test's lib.sh, which sets WORK and fail).
+
+# Fails unless PNG is 640 x 480, nearly all opaque black, with at least one
+# other pixel. Leaves its colours in $WORK/histogram, "COUNT R,G,B" a line,
+# and sets BLACK, TRAIL (the other pixels) and COLOURS (how many others).
+#   read_ant_picture PNG
+read_ant_picture() {
+    local png=$1
     [ "$(identify -format '%wx%h' "$png")" = 640x480 ] ||
         fail "picture size: $(identify -format '%wx%h' "$png")"
-    "$ANT_COLOURS" "$seed" >"$WORK/colours"
     convert "$png" -format %c histogram:info:- |
         sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
-    black=$(awk '$2 == "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
-    trail=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
-    [ $((black + trail)) = 307200 ] || fail "pixel count: $((black + trail))"
-    [ "$trail" -gt 0 ] || fail "no trail pixels"
-    [ $((black * 100)) -ge $((307200 * 95)) ] || fail "only $black black pixels"
+    BLACK=$(awk '$2 == "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
+    TRAIL=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
+    # shellcheck disable=SC2034 # read by the tests
+    COLOURS=$(grep -cv '^[0-9]* 0,0,0$' "$WORK/histogram" || true)
+    [ $((BLACK + TRAIL)) = 307200 ] || fail "pixel count: $((BLACK + TRAIL))"
+    [ "$TRAIL" -gt 0 ] || fail "no trail pixels"
+    [ $((BLACK * 100)) -ge $((307200 * 95)) ] || fail "only $BLACK black pixels"
+}
+
+# Succeeds when every colour of $WORK/histogram but black is in the file
+# ANT_COLOURS (one R,G,B a line); else prints the first that is not, with its
+# count, and returns 1.
+#   stray_colour ANT_COLOURS
+stray_colour() {
+    local count colour
     while read -r count colour; do
         [ "$colour" = 0,0,0 ] && continue
-        grep -qx "$colour" "$WORK/colours" || fail "$count pixels of $colour, no ant's colour"
+        grep -qx "$colour" "$1" || { echo "$count pixels of $colour"; return 1; }
     done <"$WORK/histogram"
+}
+
+# Fails unless the picture passes read_ant_picture and every pixel but the
+# black ones is in one of the ten colours the ants get when the clock reads
+# SEED (the probe's QUILLIMORE_PROBE_TIME). Sets PICTURE to a summary.
+#   check_ant_picture PNG SEED
+check_ant_picture() {
+    local stray
+    read_ant_picture "$1"
+    "$ANT_COLOURS" "$2" >"$WORK/colours"
+    stray=$(stray_colour "$WORK/colours") || fail "$stray, no ant's colour"
     # shellcheck disable=SC2034 # the test prints it
-    PICTURE="$black black, $trail in $(grep -cv '^[0-9]* 0,0,0$' "$WORK/histogram") ant colours"
+    PICTURE="$BLACK black, $TRAIL in $COLOURS ant colours"
 }

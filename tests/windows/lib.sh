@@ -37,6 +37,8 @@ fail() {
 . "$SOURCE_DIR/scripts/xvfb.sh"
 # shellcheck source=tests/watch.sh
 . "$SOURCE_DIR/tests/watch.sh"
+# shellcheck source=tests/e2e/picture.sh
+. "$SOURCE_DIR/tests/e2e/picture.sh"
 
 # The Wine prefix and the X server, and the tool that asks a window to close
 # as a window manager does (built here for the host from its source).
@@ -68,7 +70,7 @@ start_program() {
 # - with SDL_VIDEODRIVER naming no driver, one line, "Error in CSDL::Init : "
 #   and SDL's text, and status 1.
 check_program() {
-    local exe=$1 before after x y seed found='' black trail colours
+    local exe=$1 before after x y seed found=''
     before=$(date +%s)
     start_program "$exe"
     wait_for_window
@@ -90,29 +92,19 @@ check_program() {
     [ ! -s "$WORK/out" ] || fail "printed: $(cat "$WORK/out")"
     [ ! -s "$WORK/err" ] || fail "printed on standard error: $(cat "$WORK/err")"
 
-    [ "$(identify -format '%wx%h' "$WORK/shot.png")" = 640x480 ] || fail "screenshot size"
-    convert "$WORK/shot.png" -format %c histogram:info:- |
-        sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
-    black=$(awk '$2 == "0,0,0" { print $1 }' "$WORK/histogram")
-    trail=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
-    colours=$(awk '$2 != "0,0,0"' "$WORK/histogram" | wc -l)
-    [ $((black + trail)) = 307200 ] || fail "pixel count: $((black + trail))"
-    [ "$trail" -gt 0 ] || fail "no trail pixels"
-    [ $((black * 100)) -ge $((307200 * 95)) ] || fail "only $black black pixels"
-    [ "$colours" -le 10 ] || fail "$colours colours besides black"
+    read_ant_picture "$WORK/shot.png"
+    [ "$COLOURS" -le 10 ] || fail "$COLOURS colours besides black"
     # The seed is one of the seconds between the start and the window.
     for seed in $(seq $((before - 1)) $((after + 1))); do
         "$WINE" "$ANT_COLOURS" "$seed" | tr -d '\r' >"$WORK/colours"
-        found=$seed
-        while read -r _ colour; do
-            [ "$colour" = 0,0,0 ] && continue
-            grep -qx "$colour" "$WORK/colours" || { found=; break; }
-        done <"$WORK/histogram"
-        [ -z "$found" ] || break
+        if stray_colour "$WORK/colours" >/dev/null; then
+            found=$seed
+            break
+        fi
     done
     [ -n "$found" ] || fail "the colours are no ten ants' of a second from $before to $after:
 $(cat "$WORK/histogram")"
-    echo "640x480: $black black, $trail in $colours ant colours (seed $found)"
+    echo "640x480: $BLACK black, $TRAIL in $COLOURS ant colours (seed $found)"
 
     start_program "$exe" SDL_VIDEODRIVER=no-such-driver
     wait_program 10
