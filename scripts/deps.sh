@@ -27,7 +27,9 @@ need_packages() {
     fi
     echo "Installing ${missing[*]}" >&2
     "${apt[@]}" apt-get update -q >/dev/null
-    "${apt[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+    # NO_RECOMMENDS=1 leaves out what the packages only recommend.
+    "${apt[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=600 \
+        ${NO_RECOMMENDS:+--no-install-recommends} "${missing[@]}" >/dev/null
 }
 
 # What building the program takes.
@@ -47,3 +49,12 @@ TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
 # NSIS, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
+
+# What the builds for Debian's other architectures (scripts/cross) take on top,
+# besides each architecture's cross compiler (g++-<triplet>): file to show
+# what was built. The emulator comes apart: qemu-user without what it
+# recommends, qemu-user-binfmt, which would register it with the kernel.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+CROSS_PACKAGES=(file)
+# shellcheck disable=SC2034  # read by the scripts that source this file
+CROSS_EMULATOR_PACKAGES=(qemu-user)

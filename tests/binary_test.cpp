@@ -10,6 +10,12 @@
 #include "child.h"
 #include <SDL.h>
 
+// The program itself, after the emulator's command in a cross build (there
+// the words end in commas, so they open the list of arguments).
+#ifndef QUILLIMORE_EMULATOR
+#define QUILLIMORE_EMULATOR
+#endif
+
 // What SDL says when the same calls fail in a process of their own; empty
 // when they do not fail.
 static std::string SdlErrorOf(const std::function<bool()>& fails)
@@ -30,8 +36,9 @@ TEST(BinaryTest, UnknownVideoDriverFailsInit)
         return SDL_Init(SDL_INIT_VIDEO) != 0;
     });
     ASSERT_FALSE(text.empty());
-    const ChildResult r = RunProgram({QUILLIMORE_BINARY, "--ignored", "argument"},
-                                     {"SDL_VIDEODRIVER=no-such-driver"});
+    const ChildResult r =
+        RunProgram({QUILLIMORE_EMULATOR QUILLIMORE_BINARY, "--ignored", "argument"},
+                   {"SDL_VIDEODRIVER=no-such-driver"});
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("Error in CSDL::Init : " + text + "\n", r.out);
@@ -51,8 +58,8 @@ TEST(BinaryTest, NoAcceleratedRendererFailsCreateRenderer)
                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) == nullptr;
     });
     ASSERT_FALSE(text.empty());
-    const ChildResult r =
-        RunProgram({QUILLIMORE_BINARY}, {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER="});
+    const ChildResult r = RunProgram({QUILLIMORE_EMULATOR QUILLIMORE_BINARY},
+                                     {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER="});
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("Error in CSDL::CreateRenderer : " + text + "\n", r.out);
