@@ -17,6 +17,9 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# shellcheck source=tests/private_dirs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../private_dirs.sh"
+private_dirs "$WORK"
 
 fail() {
     echo "FAIL: $*" >&2

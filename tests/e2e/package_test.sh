@@ -19,6 +19,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$SOURCE_DIR/scripts/xvfb.sh"
+# lintian's temporary files, rpm's database (~/.rpmdb) and the spelling
+# checker's settings (~/.config/enchant) stay in the work folder.
+# shellcheck source=tests/private_dirs.sh
+. "$SOURCE_DIR/tests/private_dirs.sh"
+private_dirs "$work" --home
 
 id=org.quillimore.quillimore
 common="share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/quillimore.1.gz"

@@ -13,12 +13,9 @@ SOURCE_DIR=$(cd "$TESTS_DIR/../.." && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=
 PROGRAM_PID=
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all
-# No Mono or Gecko: the program needs neither, and asking for them takes time.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Debian's wine command is a wrapper that may print a notice about 32-bit
-# Wine; the 64-bit loader behind it prints nothing of its own.
-WINE=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+# shellcheck source=tests/windows/wine_env.sh
+. "$TESTS_DIR/wine_env.sh"
+wine_env "$WORK"
 
 cleanup() {
     if [ -n "$PROGRAM_PID" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
