@@ -38,8 +38,11 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
 fi
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-# shellcheck source=tests/watch.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../watch.sh"
+# shellcheck source=scripts/program_waits.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_waits.sh"
+
+# The program's resident memory, in KiB.
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 
 # Starts the program in the background with SIGINT at its default (a script's
 # background job would otherwise start with it ignored). Its standard output

@@ -32,8 +32,8 @@ fail() {
 
 # shellcheck source=scripts/xvfb.sh
 . "$SOURCE_DIR/scripts/xvfb.sh"
-# shellcheck source=tests/watch.sh
-. "$SOURCE_DIR/tests/watch.sh"
+# shellcheck source=scripts/program_waits.sh
+. "$SOURCE_DIR/scripts/program_waits.sh"
 # shellcheck source=tests/e2e/picture.sh
 . "$SOURCE_DIR/tests/e2e/picture.sh"
 
