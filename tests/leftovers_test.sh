@@ -14,9 +14,11 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 mkdir "$root/home" "$root/tmp"
 
-# The user's XDG folders are unset, so that they default to the empty home.
+# The user's XDG folders are unset, so that they default to the empty home;
+# the project's cache, which the tests may use, stays where it is.
+cache=${XDG_CACHE_HOME:-$HOME/.cache}
 in_empty_home() {
-    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME XDG_CACHE_HOME="$cache" \
         HOME="$root/home" TMPDIR="$root/tmp" "$@"
 }
 jobs=$(nproc)

@@ -67,18 +67,25 @@ start_program() {
 # - with SDL_VIDEODRIVER naming no driver, one line, "Error in CSDL::Init : "
 #   and SDL's text, and status 1.
 check_program() {
-    local exe=$1 before after x y seed found=''
+    local exe=$1 before shot x y seed found=''
     before=$(date +%s)
     start_program "$exe"
     wait_for_window
-    after=$(date +%s)
     if ! grep -q 'Width: 640$' "$WORK/xwininfo" || ! grep -q 'Height: 480$' "$WORK/xwininfo"; then
         fail "window is not 640 x 480: $(grep -E 'Width|Height' "$WORK/xwininfo")"
     fi
     sleep 3
     x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
-    import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
+    # On a busy machine the first frames can come later than that: a picture
+    # that is still all black is taken again, a second later, up to 10 times.
+    local tries
+    for tries in $(seq 10); do
+        import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
+        convert "$WORK/shot.png" -format %c histogram:info:- | grep -qv '(0,0,0' || break
+        [ "$tries" = 10 ] || sleep 1
+    done
+    shot=$(date +%s)
 
     local started
     started=$(date +%s%N)
@@ -91,15 +98,18 @@ check_program() {
 
     read_ant_picture "$WORK/shot.png"
     [ "$COLOURS" -le 10 ] || fail "$COLOURS colours besides black"
-    # The seed is one of the seconds between the start and the window.
-    for seed in $(seq $((before - 1)) $((after + 1))); do
+    # The seed is one of the seconds between the start and the picture: the
+    # program reads the clock after its window and renderer are made, which
+    # on a busy machine (Wine's first OpenGL context, its shaders compiled)
+    # can be seconds after the window shows.
+    for seed in $(seq $((before - 1)) $((shot + 1))); do
         "$WINE" "$ANT_COLOURS" "$seed" | tr -d '\r' >"$WORK/colours"
         if stray_colour "$WORK/colours" >/dev/null; then
             found=$seed
             break
         fi
     done
-    [ -n "$found" ] || fail "the colours are no ten ants' of a second from $before to $after:
+    [ -n "$found" ] || fail "the colours are no ten ants' of a second from $before to $shot:
 $(cat "$WORK/histogram")"
     echo "640x480: $BLACK black, $TRAIL in $COLOURS ant colours (seed $found)"
 
