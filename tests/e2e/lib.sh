@@ -30,7 +30,9 @@ fail() {
 # the libraries SDL unloads mapped, so that the leak check at exit can name
 # them; ASan must then not insist on coming first.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+# print_suppressions=0: standard error holds only what the program and its
+# libraries print, not the leak check's summary of what it let pass.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0"
 export LSAN_OPTIONS
 SANITIZER_SETTINGS=()
 if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
