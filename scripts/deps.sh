@@ -44,6 +44,6 @@ TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
 
 # What the Windows build (scripts/windows) takes on top: the MinGW-w64 cross
 # compiler, dpkg-source for SDL2's source package, GoogleTest's source, Wine,
-# NSIS, and unzip for the tests.
+# NSIS, zip to make the zip reproducibly, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis zip unzip)
