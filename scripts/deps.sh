@@ -47,3 +47,13 @@ TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
 # NSIS, zip to make the zip reproducibly, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis zip unzip)
+
+# What making a release (scripts/release) takes on top of the build: git for
+# the source archive, dpkg-dev and rpm for the packages.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+RELEASE_PACKAGES=(git dpkg-dev rpm)
+
+# What the reproducibility test takes on top of a release: diffoscope to show
+# what differs, faketime for a later clock and another locale (locales-all).
+# shellcheck disable=SC2034  # read by the scripts that source this file
+REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all)
