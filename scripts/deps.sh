@@ -54,6 +54,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis zip 
 RELEASE_PACKAGES=(git dpkg-dev rpm)
 
 # What the reproducibility test takes on top of a release: diffoscope to show
-# what differs, faketime for a later clock and another locale (locales-all).
+# what differs, faketime for a later clock, another locale (locales-all), and
+# Clang, the second compiler the packages are built with.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all)
+REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang)
