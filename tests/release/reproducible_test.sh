@@ -17,8 +17,7 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/scripts/deps.sh"
-need_packages "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
-    "${REPRODUCIBLE_PACKAGES[@]}"
+need_lists BUILD_PACKAGES RELEASE_PACKAGES WINDOWS_PACKAGES REPRODUCIBLE_PACKAGES
 check_sdl=
 case "${1:-}" in
 "") ;;
