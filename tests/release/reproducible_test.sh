@@ -13,7 +13,8 @@
 # are MinGW-w64 GCC's). The commit is HEAD, or HEAD with the work tree's
 # changes to tracked files when there are some. SDL2 for Windows comes from
 # the cache (built first if needed); with --sdl, it is also built twice
-# afresh, under each set of conditions, and its SDL2.dll compared.
+# afresh, under each set of conditions (the clock real in both), and its
+# SDL2.dll compared.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/scripts/deps.sh"
@@ -59,12 +60,16 @@ mkdir -p "$home/.cache/quillimore"
 release_first() {  # [VAR=VALUE...]
     (cd "$first" && umask 022 && env LC_ALL=C TZ=UTC JOBS="$(nproc)" "$@" scripts/release)
 }
-# The second set, as another user where this one is root.
+# The second set, as another user where this one is root. Its clock is a day
+# ahead, but where it builds SDL2 for Windows: dpkg-source cannot set file
+# times under faketime.
+clock=(faketime -f +1d)
+[ -z "$check_sdl" ] || clock=(env)
 release_second() {  # [VAR=VALUE...]
     # shellcheck disable=SC2016  # expanded by the inner shell
     local run=(env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" LC_ALL="$locale"
-        TZ=America/New_York JOBS=1 "$@" bash -c 'umask 002 && cd "$0" && exec faketime -f +1d scripts/release'
-        "$second")
+        TZ=America/New_York JOBS=1 "$@" bash -c 'umask 002 && cd "$0" && exec "$@" scripts/release'
+        "$second" "${clock[@]}")
     if [ "$(id -u)" -eq 0 ]; then
         chown -R "$other_uid:$other_uid" "$second" "$home"
         unshare -u sh -c 'hostname quillimore-second-host && exec "$@"' sh \
