@@ -47,3 +47,8 @@ TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
 # NSIS, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
+
+# What the browser build (scripts/web) takes on top: Emscripten with Node.js,
+# dpkg-source for SDL2's source package, and Chromium for the tests.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs chromium)
