@@ -164,11 +164,10 @@ export async function launch(flags = []) {
 function instrumentation({ clock, preserve }) {
     return `(() => {
     const fixed = ${JSON.stringify(clock ?? null)};
-    if (fixed !== null) {
-        const realNow = Date.now.bind(Date);
-        const start = realNow();
-        Date.now = () => fixed + (realNow() - start);
-    }
+    // Stopped, not only set: the program reads the clock after the
+    // WebAssembly has compiled, which may take more than a second.
+    if (fixed !== null)
+        Date.now = () => fixed;
     const counts = { contexts: 0, uploads: 0, uploaded: null, deletedUploaded: false };
     const contexts = new Set();
     const getContext = HTMLCanvasElement.prototype.getContext;
@@ -254,7 +253,7 @@ export async function open(browser, url, options = {}) {
             const after = (await page.counts()).uploads;
             return { frames: after - before, ms: Date.now() - start };
         },
-        exitStatus: () => page.evaluate("document.documentElement.dataset.exitStatus ?? null"),
+        exitStatus: () => page.evaluate("document.documentElement?.dataset.exitStatus ?? null"),
         output: () => page.evaluate("document.getElementById('output').textContent"),
         close: () => browser.send("Target.closeTarget", { targetId }),
     };
