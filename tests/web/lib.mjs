@@ -76,9 +76,25 @@ export function serve(folder = root) {
 
 // Headless Chromium with a fresh profile, and the DevTools protocol on its
 // descriptors 3 (commands) and 4 (replies and events), one JSON message
-// ending in a NUL byte each.
+// ending in a NUL byte each. Its home, XDG and temporary folders are in one
+// work folder with the profile (it writes crash reports, sound settings and
+// temporary files there), removed when it is closed.
 export async function launch(flags = []) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillimore-chromium-"));
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillimore-chromium-"));
+    const folder = (name) => {
+        const dir = path.join(work, name);
+        fs.mkdirSync(dir);
+        return dir;
+    };
+    const profile = folder("profile");
+    const env = {
+        ...process.env,
+        HOME: folder("home"),
+        XDG_CONFIG_HOME: folder("config"),
+        XDG_CACHE_HOME: folder("cache"),
+        XDG_DATA_HOME: folder("data"),
+        TMPDIR: folder("tmp"),
+    };
     const args = [
         "--headless",
         "--use-angle=swiftshader",
@@ -97,8 +113,12 @@ export async function launch(flags = []) {
         "about:blank",
     ];
     const child = spawn(process.env.CHROMIUM ?? "chromium", args, {
+        env,
         stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
     });
+    // Not left running if the test itself is ended.
+    const kill = () => child.kill("SIGKILL");
+    process.once("exit", kill);
     let log = "";
     child.stderr.on("data", (chunk) => { log += chunk; });
     const exited = new Promise((resolve) => child.once("exit", resolve));
@@ -154,7 +174,8 @@ export async function launch(flags = []) {
                 child.kill("SIGKILL");
                 await exited;
             }
-            fs.rmSync(profile, { recursive: true, force: true });
+            process.off("exit", kill);
+            fs.rmSync(work, { recursive: true, force: true });
         },
     };
     return browser;
