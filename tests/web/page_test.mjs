@@ -52,8 +52,8 @@ await run("page", [], async ({ browser, origin }) => {
         if (first.translucent !== 0)
             fail(`${where}${first.translucent} pixels not opaque`);
         await sleep(1000);
-        const second_ = await page.capture();
-        if (second_.hash === first.hash)
+        const later = await page.capture();
+        if (later.hash === first.hash)
             fail(`${where}the picture did not change in a second`);
 
         if (test.background) {
