@@ -62,6 +62,12 @@ CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnue
 # scripts/cross starts qemu itself.
 declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 
+# What the browser build (scripts/web) takes: CMake, Emscripten (with Node.js,
+# which it runs on), dpkg-source for SDL2's source package, and Chromium for
+# the tests.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs chromium)
+
 # The names of every *_PACKAGES list defined here, one a line.
 package_lists() {
     compgen -A variable | grep -E '^[A-Z0-9_]+_PACKAGES$' | sort
