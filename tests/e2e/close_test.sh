@@ -10,7 +10,7 @@ start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_LOG="$WORK/calls"
 wait_for_window
 sleep 0.5
 started=$(date +%s%N)
-"$CLOSE_WINDOW" Quillimore 2 || fail "the window did not close"
+"$CLOSE_WINDOW" Quillimore 2 "$PROGRAM_PID" || fail "the window did not close"
 wait_program 2
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
