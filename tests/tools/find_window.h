@@ -22,8 +22,8 @@ static long WindowPid(Display* display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = NULL;
     long pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
         data) {
         if (type == XA_CARDINAL && format == 32 && count == 1)
             pid = (long)*(unsigned long*)data;
