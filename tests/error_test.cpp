@@ -55,12 +55,13 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
         {"CSDL::RenderCopy", [] { return SDL_RenderCopy(nullptr, nullptr, nullptr, nullptr) != 0; },
          [] { sdl.RenderCopy(nullptr, nullptr, nullptr, nullptr); }},
     };
-    // SDL_Init fails on a video driver that does not exist; the other calls
-    // fail on null handles or with SDL not started.
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    // SDL_Init fails on a video driver that does not exist, named in the
+    // child only; the other calls fail on null handles or with SDL not
+    // started.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scope);
         const ChildResult raw = RunInChild([&] {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
             if (!c.raw())
                 std::exit(2);
             std::printf("%s", SDL_GetError());
@@ -68,12 +69,14 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
         ASSERT_EQ(0, raw.status) << "the bare call did not fail";
         ASSERT_FALSE(raw.out.empty());
 
-        const ChildResult wrapped = RunInChild(c.wrapped);
+        const ChildResult wrapped = RunInChild([&] {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            c.wrapped();
+        });
         EXPECT_TRUE(wrapped.exited);
         EXPECT_EQ(1, wrapped.status);
         EXPECT_EQ("Error in " + std::string(c.scope) + " : " + raw.out + "\n", wrapped.out);
     }
-    unsetenv("SDL_VIDEODRIVER");
 }
 
 // Tests that calls that succeed print nothing and return.
