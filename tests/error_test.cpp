@@ -25,6 +25,20 @@ TEST(ErrorDeathTest, PrintsScopeAndSdlText)
     EXPECT_EQ("Error in CSDL::Something : the widget failed with 42\n", r.out);
 }
 
+// Tests that control characters in SDL's text are written as escapes, so that
+// the error is always one line, while the rest of the text is kept as it is.
+TEST(ErrorDeathTest, EscapesControlCharacters)
+{
+    const ChildResult r = RunInChild([] {
+        SDL_SetError("%s", "a\nError in CSDL::Fake : b\r\t\x1b[2J\x7f\x01 caf\xc3\xa9 \\n %d");
+        sdl.Error("CSDL::Something");
+    });
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("Error in CSDL::Something : a\\nError in CSDL::Fake : b\\r\\t\\x1b[2J\\x7f\\x01 "
+              "caf\xc3\xa9 \\n %d\n",
+              r.out);
+}
+
 // Tests that each checked wrapper ends the process with its own scope and the
 // text SDL gave for the failure, when its SDL function really fails.
 TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
