@@ -45,7 +45,7 @@ void EscapeControls(char* shown, std::size_t size, const char* text)
     std::size_t n = 0;
     // Room is left for the longest escape and the terminating zero.
     for (; *text != '\0' && n + 5 <= size; ++text) {
-        const unsigned char c = static_cast<unsigned char>(*text);
+        const auto c = static_cast<unsigned char>(*text);
         const char* escape = c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : nullptr;
         if (c >= 0x20 && c != 0x7F)
             shown[n++] = *text;
