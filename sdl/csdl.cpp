@@ -82,6 +82,14 @@ void CSDL::Init(Uint32 flags)
     Error("CSDL::Init");
 }
 
+void CSDL::SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority)
+{
+    if (SDL_SetHintWithPriority(name, value, priority) == SDL_FALSE) {
+        SDL_SetError("%s could not be set to %s", name, value);
+        Error("CSDL::SetHintWithPriority");
+    }
+}
+
 Uint8 CSDL::EventState(Uint32 type, int state)
 {
     return SDL_EventState(type, state);

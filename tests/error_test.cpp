@@ -93,6 +93,29 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
     }
 }
 
+// Tests that a hint set with override priority wins over the variable of its
+// name, and that a hint SDL refuses ends the process naming it, as SDL gives
+// no text of its own then.
+TEST(ErrorDeathTest, SetHintWithPriority)
+{
+    const ChildResult set = RunInChild([] {
+        setenv("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0", 1);
+        sdl.SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1", SDL_HINT_OVERRIDE);
+        std::printf("%s", SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE));
+    });
+    EXPECT_EQ(0, set.status);
+    EXPECT_EQ("1", set.out);
+
+    const ChildResult refused = RunInChild([] {
+        SDL_SetHintWithPriority("QUILLIMORE_TEST_HINT", "1", SDL_HINT_OVERRIDE);
+        sdl.SetHintWithPriority("QUILLIMORE_TEST_HINT", "2", SDL_HINT_NORMAL);
+    });
+    EXPECT_TRUE(refused.exited);
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ("Error in CSDL::SetHintWithPriority : QUILLIMORE_TEST_HINT could not be set to 2\n",
+              refused.out);
+}
+
 // Tests that calls that succeed print nothing and return.
 TEST(ErrorDeathTest, SuccessIsSilent)
 {

@@ -18,7 +18,11 @@ elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
 [ "$elapsed_ms" -le 10000 ] || fail "took $elapsed_ms ms to end"
 
-expected='SDL_Init
+expected='SDL_SetHintWithPriority SDL_QUIT_ON_LAST_WINDOW_CLOSE=1 override
+SDL_SetHintWithPriority SDL_NO_SIGNAL_HANDLERS=0 override
+SDL_SetHintWithPriority SDL_WINDOWS_NO_CLOSE_ON_ALT_F4=0 override
+SDL_SetHintWithPriority SDL_WINDOWS_ENABLE_MESSAGELOOP=1 override
+SDL_Init
 SDL_CreateWindow
 SDL_CreateRenderer
 SDL_CreateTexture
