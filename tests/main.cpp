@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+// This main is the tests' own, not one for SDL's entry shim to call.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <gtest/gtest.h>
 
