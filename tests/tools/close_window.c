@@ -9,7 +9,8 @@
    asks only that process's windows (their _NET_WM_PID) and is done once the
    process has ended, however long the gap between its two windows: a loaded
    machine can make that gap longer than any fixed wait. Exits 0 when done,
-   1 when the window did not show up or go in time. */
+   1 when the window did not show up or go in time, 2 when it is used wrongly
+   or cannot open the display. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
