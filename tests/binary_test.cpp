@@ -88,6 +88,9 @@ TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
     for (const Case& c : cases) {
         std::vector<std::string> env = c.env;
         env.push_back("XDG_RUNTIME_DIR=" + std::string(runtime));
+        // A sanitizer build's leak check would otherwise end the program at
+        // exit, over what D-Bus keeps, before its output is flushed.
+        env.emplace_back("LSAN_OPTIONS=suppressions=" QUILLIMORE_LSAN_SUPPRESSIONS);
         const ChildResult r = RunProgram({QUILLIMORE_BINARY}, env);
         EXPECT_EQ(1, r.status);
         EXPECT_EQ(c.out, r.out);
