@@ -43,7 +43,9 @@ endif()
 set(QUILLIMORE_APP_ID org.quillimore.quillimore)
 install(FILES data/${QUILLIMORE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
-install(FILES data/${QUILLIMORE_APP_ID}.metainfo.xml
+# The release entry (version, date and notes) comes from cmake/Release.cmake.
+configure_file(data/${QUILLIMORE_APP_ID}.metainfo.xml.in ${QUILLIMORE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUILLIMORE_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
 # Made by scripts/icons from one picture, scaled nearest-neighbour, in the
 # sizes that data/icons/sizes lists.

@@ -43,7 +43,12 @@ set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 # Marked as the licence, which rpm installs even where it leaves out documentation.
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/quillimore/LICENSE")
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}")
+# The same package from the same source: no build host, the build time and
+# the files' times from SOURCE_DATE_EPOCH (see cmake/Reproducible.cmake).
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1")
 # Directories that the file system or the desktop's packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
   /usr/share/applications

@@ -34,9 +34,20 @@ declare -A PACKAGE_COMMAND=([nodejs]=node [npm]=npm)
 
 # What the Windows build (scripts/windows) takes on top: the MinGW-w64 cross
 # compiler, dpkg-source for SDL2's source package, GoogleTest's source, Wine,
-# NSIS, and unzip for the tests.
+# NSIS, zip to make the zip reproducibly, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis zip unzip)
+
+# What making a release (scripts/release) takes on top of the build and the
+# Windows build: git for the source archive, dpkg-dev and rpm for the packages.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+RELEASE_PACKAGES=(git dpkg-dev rpm)
+
+# What the reproducibility test takes on top of a release: diffoscope to show
+# what differs, faketime for a later clock, another locale (locales-all), and
+# Clang, the second compiler the packages are built with.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang)
 
 # The names of every *_PACKAGES list defined here, one a line.
 package_lists() {
