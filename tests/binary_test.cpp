@@ -98,7 +98,7 @@ TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
         // A sanitizer build's leak check would otherwise end the program at
         // exit, over what D-Bus keeps, before its output is flushed.
         env.emplace_back("LSAN_OPTIONS=suppressions=" QUILLIMORE_LSAN_SUPPRESSIONS);
-        const ChildResult r = RunProgram({QUILLIMORE_BINARY}, env);
+        const ChildResult r = RunProgram({QUILLIMORE_EMULATOR QUILLIMORE_BINARY}, env);
         EXPECT_EQ(1, r.status);
         EXPECT_EQ(c.out, r.out);
     }

@@ -59,7 +59,7 @@ static Window FindWindowOf(Display* display, Window parent, const char* name, lo
 }
 
 /* The first viewable window named NAME, whoever owns it. */
-static Window FindWindow(Display* display, Window parent, const char* name)
+static inline Window FindWindow(Display* display, Window parent, const char* name)
 {
     return FindWindowOf(display, parent, name, 0);
 }
