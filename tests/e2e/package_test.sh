@@ -25,6 +25,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # checker's settings (~/.config/enchant) stay in the work folder.
 # shellcheck source=tests/private_dirs.sh
 . "$SOURCE_DIR/tests/private_dirs.sh"
+# shellcheck source=tests/lintian.sh
+. "$SOURCE_DIR/tests/lintian.sh"
 private_dirs "$work" --home
 
 id=org.quillimore.quillimore
@@ -106,22 +108,8 @@ done
 deb=$(ls "$work"/package/quillimore_*.deb)
 rpm=$(ls "$work"/package/quillimore-*.rpm)
 
-# lintian as strict as it goes; it only ever warns about being run as root.
-# The package's one override (data/packaging/lintian-overrides) lets off the
-# "misspelt words" lintian finds in the program's machine code; shown here,
-# each must be a word that is nowhere in the program's own source, else it is
-# a real misspelling in the program's text. While the code holds no such
-# word, lintian reports the override unused, which is all it may add.
-out=$(lintian --pedantic --display-info --display-experimental --show-overrides "$deb" 2>&1 |
-    grep -v '^running with root privileges is not recommended!$' | grep -v '^N: ' || true)
-while read -r word; do
-    ! grep -rqwF -- "$word" "$SOURCE_DIR/sdl" "$SOURCE_DIR/ants" ||
-        fail "lintian: '$word', let off as machine code, is in the program's text: $out"
-done < <(sed -n 's|^O: quillimore: spelling-error-in-binary \([^ ]*\) [^ ]* \[usr/bin/quillimore\]$|\1|p' <<<"$out")
-out=$(grep -vE '^O: quillimore: spelling-error-in-binary [^ ]+ [^ ]+ \[usr/bin/quillimore\]$' <<<"$out" |
-    grep -vE '^I: quillimore: unused-override spelling-error-in-binary \* \[usr/bin/quillimore\] \[usr/share/lintian/overrides/quillimore:[0-9]+\]$' ||
-    true)
-[ -z "$out" ] || fail "lintian: $out"
+# lintian as strict as it goes (see tests/lintian.sh).
+out=$(lintian_findings "$SOURCE_DIR" "$deb") || fail "$out"
 # rpmlint with the settings an RPM distribution supplies (see the file). The
 # package is unsigned, and rpmlint 2.4 compares the programs' names with the
 # manual pages' section numbers, so it misses quillimore.1.gz.
