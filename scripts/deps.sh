@@ -47,3 +47,7 @@ TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
 # NSIS, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
+
+# What the mutation tests (scripts/mutate) take on top of the test suite.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+MUTATE_PACKAGES=(python3)
