@@ -7,6 +7,7 @@
 
 #include "ant_rule.h"
 #include "canvas.h"
+#include "color_print.h"
 
 // The global canvas with a 640 x 480 buffer of empty cells and no SDL behind
 // it; the rule only ever touches the buffer.

@@ -34,6 +34,11 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
 fi
 
+# The program's grid size, ant count and buffer size: GRID_WIDTH, GRID_HEIGHT,
+# ANT_COUNT and BUFFER_BYTES.
+eval "$("$ANT_COLOURS" --figures)"
+GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
+
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 # shellcheck source=tests/watch.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../watch.sh"

@@ -7,8 +7,8 @@
 start_xvfb "$WORK" || fail "no X server"
 start_program -- --help -v some-file.txt
 wait_for_window
-grep -q 'Width: 640$' "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwininfo")"
-grep -q 'Height: 480$' "$WORK/xwininfo" || fail "height: $(cat "$WORK/xwininfo")"
+grep -q "Width: $GRID_WIDTH\$" "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwininfo")"
+grep -q "Height: $GRID_HEIGHT\$" "$WORK/xwininfo" || fail "height: $(cat "$WORK/xwininfo")"
 sleep 1
 expect_running
 
@@ -16,4 +16,4 @@ kill -TERM "$PROGRAM_PID"
 wait_program 2
 [ "$STATUS" = 0 ] || fail "exit status after SIGTERM: $STATUS"
 [ ! -s "$WORK/out" ] || fail "unexpected output: $(cat "$WORK/out")"
-echo "window 640x480, exit 0 on SIGTERM"
+echo "window $GRID_SIZE, exit 0 on SIGTERM"

@@ -518,6 +518,11 @@ class Worker:
                 return "killed: unit"
             if not full:
                 return "survived"
+            # The quick end-to-end tests, then the whole rest of the suite.
+            if not run(["ctest", "--test-dir", self.build, "-L", "e2e", "-LE", "long|wayland",
+                        "-E", "valgrind", "-j", str(max(2, self.jobs)), "--stop-on-failure"],
+                       self.dir, 600, self.log):
+                return "killed: suite"
             if not run(["ctest", "--test-dir", self.build, "-LE", "unit", "-j",
                         str(max(2, self.jobs)), "--stop-on-failure"], self.dir, 1200, self.log):
                 return "killed: suite"
@@ -534,8 +539,9 @@ def main():
         "rebuilt and tested; prints the survivors.")
     ap.add_argument("files", nargs="*", metavar="FILE[:FROM[-TO]]",
                     help="only these files, or these lines of them (default: all of sdl/ and ants/)")
-    ap.add_argument("-j", "--workers", type=int, default=os.cpu_count() or 2,
-                    help="mutants built and tested at once, each in its own tree (default: cores)")
+    ap.add_argument("-j", "--workers", type=int, default=max(1, (os.cpu_count() or 2) // 2),
+                    help="mutants built and tested at once, each in its own tree "
+                    "(default: half the cores)")
     ap.add_argument("--jobs", type=int, default=1, help="build and test jobs per worker")
     ap.add_argument("--unit-only", action="store_true",
                     help="stop at the unit tests: a mutant they miss counts as a survivor")
