@@ -61,9 +61,13 @@ TEST_F(AntRuleTest, OneStep)
         {kDown, other, kLeft, 9, 10, false},
         {kLeft, other, kUp, 10, 9, false},
         {kUp, own, kRight, 11, 10, false},
-        // Black that is not opaque is marked, word 0 above all.
-        {kUp, 0x00000000u, kRight, 11, 10, false},
+        // Opaque black but for one byte is marked, whichever byte it is:
+        // blue, green, red or alpha; and word 0 above all.
+        {kUp, 0xFF000001u, kRight, 11, 10, false},
+        {kUp, 0xFF000100u, kRight, 11, 10, false},
+        {kUp, 0xFF010000u, kRight, 11, 10, false},
         {kUp, 0xFE000000u, kRight, 11, 10, false},
+        {kUp, 0x00000000u, kRight, 11, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << c.dir << ", cell " << std::hex << c.cell);

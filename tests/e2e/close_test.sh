@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
 # program with status 0 within 2 s, after releasing the buffer, texture,
-# renderer and window, then SDL, in that order.
+# renderer and window, then SDL, in that order; every frame, the last one
+# included, ends with a pause of 2 ms.
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb "$WORK" || fail "no X server"
@@ -23,12 +24,16 @@ SDL_CreateTexture
 SDL_UpdateTexture
 SDL_RenderCopy
 SDL_RenderPresent
+SDL_Delay 2
 buffer released
 SDL_DestroyTexture
 SDL_DestroyRenderer
 SDL_DestroyWindow
 SDL_Quit'
-actual=$(grep -v '^presents ' "$WORK/calls")
+actual=$(grep -v '^presents \|^delays ' "$WORK/calls")
 [ "$actual" = "$expected" ] || fail "calls were:
 $actual"
-echo "closed in ${elapsed_ms} ms after $(grep '^presents ' "$WORK/calls" | cut -d' ' -f2) frames; released in order"
+presents=$(sed -n 's/^presents //p' "$WORK/calls")
+delays=$(sed -n 's/^delays //p' "$WORK/calls")
+[ "$delays" = "$presents" ] || fail "$presents frames presented, $delays pauses"
+echo "closed in ${elapsed_ms} ms after $presents frames; released in order"

@@ -24,6 +24,7 @@ namespace {
 
 void* pixels = nullptr;  // the buffer the program uploads
 long presents = 0;
+long delays = 0;
 
 const char* Setting(const char* name)
 {
@@ -145,6 +146,17 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
     }
 }
 
+void SDL_Delay(Uint32 ms)
+{
+    NEXT(SDL_Delay);
+    if (++delays == 1) {
+        char line[64];
+        SDL_snprintf(line, sizeof line, "SDL_Delay %u", static_cast<unsigned>(ms));
+        Log(line);
+    }
+    next(ms);
+}
+
 void SDL_DestroyTexture(SDL_Texture* texture)
 {
     NEXT(SDL_DestroyTexture);
@@ -171,6 +183,8 @@ void SDL_Quit(void)
     NEXT(SDL_Quit);
     char line[64];
     SDL_snprintf(line, sizeof line, "presents %ld", presents);
+    Log(line);
+    SDL_snprintf(line, sizeof line, "delays %ld", delays);
     Log(line);
     Log("SDL_Quit");
     next();
