@@ -5,6 +5,8 @@
 //   QUILLIMORE_PROBE_FAIL=SDL_X    makes SDL_X fail through SDL_SetError
 //   QUILLIMORE_PROBE_QUIT_AFTER=N  posts SDL_QUIT once N frames were presented
 //   QUILLIMORE_PROBE_TIME=T        time() answers T, which fixes the ants' seed
+//   QUILLIMORE_PROBE_DUMP=FILE     writes the pixel buffer, as last uploaded, to
+//                                  FILE when the program releases it
 //   QUILLIMORE_PROBE_KEEP_LIBRARIES=1  dlclose unloads nothing, so that a leak
 //                                  check at exit can still name the libraries
 //                                  SDL loaded and dropped
@@ -25,6 +27,7 @@ namespace {
 void* pixels = nullptr;  // the buffer the program uploads
 long presents = 0;
 long delays = 0;
+std::size_t size = 0;  // the texture's bytes, 4 a pixel
 
 const char* Setting(const char* name)
 {
@@ -118,6 +121,9 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* da
     if (pixels == nullptr)
         Log("SDL_UpdateTexture");
     pixels = const_cast<void*>(data);
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
+        size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     return Fails("SDL_UpdateTexture") ? -1 : next(texture, rect, data, pitch);
 }
 
@@ -210,19 +216,48 @@ int dlclose(void* handle) noexcept
 
 }  // extern "C"
 
+namespace {
+
+// The buffer as the program last uploaded it: as many bytes as the texture holds.
+void Dump()
+{
+    const char* path = Setting("QUILLIMORE_PROBE_DUMP");
+    if (path == nullptr)
+        return;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const auto* bytes = static_cast<const char*>(pixels);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, bytes, left);
+        if (n <= 0)
+            break;
+        bytes += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+}  // namespace
+
 // The buffer is the one array the program releases; note when it goes.
 void operator delete[](void* p) noexcept
 {
     static const auto next = NextSymbol<void (*)(void*)>("_ZdaPv");
-    if (p != nullptr && p == pixels)
+    if (p != nullptr && p == pixels) {
         Log("buffer released");
+        Dump();
+    }
     next(p);
 }
 
 void operator delete[](void* p, std::size_t size) noexcept
 {
     static const auto next = NextSymbol<void (*)(void*, std::size_t)>("_ZdaPvm");
-    if (p != nullptr && p == pixels)
+    if (p != nullptr && p == pixels) {
         Log("buffer released");
+        Dump();
+    }
     next(p, size);
 }
