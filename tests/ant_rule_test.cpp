@@ -81,6 +81,21 @@ TEST_F(AntRuleTest, OneStep)
     }
 }
 
+// Tests that an ant paints an empty cell with exactly its colour, whatever its
+// alpha: an ant's colour is a whole word, not three bytes over opaque black.
+TEST_F(AntRuleTest, PaintsItsWholeColour)
+{
+    const CColor colours[] = {CColor(1, 2, 3, 0), CColor(200, 0, 0, 128), CColor(0u),
+                              CColor(0, 0, 0, 254)};
+    for (const CColor& colour : colours) {
+        SCOPED_TRACE(testing::PrintToString(colour));
+        canvas.SetPixel(10, 10, kEmpty);
+        std::int32_t x = 10, y = 10, dir = kUp;
+        MoveAnt(x, y, dir, colour);
+        EXPECT_EQ(colour, canvas.GetPixel(10, 10));
+    }
+}
+
 // Tests that an ant leaving by any border is stopped there for good and
 // changes nothing more.
 TEST_F(AntRuleTest, LeavingTheGridIsFinal)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
 # program with status 0 within 2 s, after releasing the buffer, texture,
-# renderer and window, then SDL, in that order; every frame, the last one
+# renderer and window, then SDL, in that order. The renderer is an
+# accelerated one, with no vertical sync; every frame, the last one
 # included, ends with a pause of 2 ms.
 . "$(dirname "$0")/lib.sh"
 
@@ -20,6 +21,7 @@ elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 expected='SDL_Init
 SDL_CreateWindow
 SDL_CreateRenderer
+renderer accelerated
 SDL_CreateTexture
 SDL_UpdateTexture
 SDL_RenderCopy

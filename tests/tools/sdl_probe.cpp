@@ -91,7 +91,20 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
 {
     NEXT(SDL_CreateRenderer);
     Log("SDL_CreateRenderer");
-    return Fails("SDL_CreateRenderer") ? nullptr : next(window, index, flags);
+    if (Fails("SDL_CreateRenderer"))
+        return nullptr;
+    SDL_Renderer* renderer = next(window, index, flags);
+    // What the program got: "renderer accelerated", "renderer software",
+    // with " vsync" when it waits for the display.
+    SDL_RendererInfo info;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        char line[64];
+        SDL_snprintf(line, sizeof line, "renderer %s%s",
+                     (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
+                     (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "");
+        Log(line);
+    }
+    return renderer;
 }
 
 int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
