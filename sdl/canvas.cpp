@@ -73,7 +73,11 @@ void CCanvas::Init(const char* title, std::int32_t w, std::int32_t h)
 
 void CCanvas::CreateBuffer()
 {
-    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+    // BGRA32 names the bytes' order in memory, which is CColor's on every
+    // machine; ARGB8888 names a packed word in the machine's own byte order
+    // and would swap the colours on a big-endian one. On a little-endian
+    // machine the two are the same format.
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width,
                                 height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     pixels = new CColor[count];

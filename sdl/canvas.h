@@ -8,7 +8,7 @@
 #include "csdl.h"
 
 // The pixel buffer is both the picture and the ants' world: row-major, row 0
-// at the top, laid out exactly like the ARGB8888 texture it is uploaded to.
+// at the top, laid out exactly like the BGRA32 texture it is uploaded to.
 // Nothing is released unless Destroy is called.
 class CCanvas
 {

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-// Four bytes in memory order blue, green, red, alpha. Read as one
-// little-endian 32-bit word that is 0xAARRGGBB, exactly a pixel of
-// SDL_PIXELFORMAT_ARGB8888, so an array of CColor goes to the texture as it is.
+// Four bytes in memory order blue, green, red, alpha: exactly a pixel of
+// SDL_PIXELFORMAT_BGRA32, so an array of CColor goes to the texture as it is.
+// On a little-endian machine that format is SDL_PIXELFORMAT_ARGB8888 and the
+// bytes read as one word are 0xAARRGGBB; on a big-endian one they read as
+// 0xBBGGRRAA. The program only uses a word whole (compared, copied, masked
+// all or nothing), so its byte order never matters.
 class CColor
 {
 public:
@@ -39,4 +42,4 @@ public:
     bool operator!=(CColor other) const { return !(*this == other); }
 };
 
-static_assert(sizeof(CColor) == 4, "a CColor is one ARGB8888 pixel");
+static_assert(sizeof(CColor) == 4, "a CColor is one BGRA32 pixel");

@@ -43,12 +43,11 @@ TEST_F(AntRuleTest, OneStep)
     struct Case
     {
         std::int32_t dir;
-        std::uint32_t cell;  // the cell's word before the step
+        CColor cell;  // the cell before the step
         std::int32_t newDir, newX, newY;
         bool paintsAnt;  // otherwise it clears to opaque black
     };
-    const std::uint32_t empty = 0xFF000000u, other = 0xFF123456u,
-                        own = CColor(200, 150, 100).Word();
+    const CColor empty(0, 0, 0, 255), other(0x12, 0x34, 0x56), own(200, 150, 100);
     const Case cases[] = {
         // Empty: a quarter turn counter-clockwise, then the ant's colour.
         {kUp, empty, kLeft, 9, 10, true},
@@ -62,16 +61,17 @@ TEST_F(AntRuleTest, OneStep)
         {kLeft, other, kUp, 10, 9, false},
         {kUp, own, kRight, 11, 10, false},
         // Opaque black but for one byte is marked, whichever byte it is:
-        // blue, green, red or alpha; and word 0 above all.
-        {kUp, 0xFF000001u, kRight, 11, 10, false},
-        {kUp, 0xFF000100u, kRight, 11, 10, false},
-        {kUp, 0xFF010000u, kRight, 11, 10, false},
-        {kUp, 0xFE000000u, kRight, 11, 10, false},
-        {kUp, 0x00000000u, kRight, 11, 10, false},
+        // blue, green, red or alpha; and black with alpha 0 above all.
+        {kUp, CColor(0, 0, 1), kRight, 11, 10, false},
+        {kUp, CColor(0, 1, 0), kRight, 11, 10, false},
+        {kUp, CColor(1, 0, 0), kRight, 11, 10, false},
+        {kUp, CColor(0, 0, 0, 254), kRight, 11, 10, false},
+        {kUp, CColor(0, 0, 0, 0), kRight, 11, 10, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "heading " << c.dir << ", cell " << std::hex << c.cell);
-        canvas.SetPixel(10, 10, CColor(c.cell));
+        SCOPED_TRACE(testing::Message()
+                     << "heading " << c.dir << ", cell " << std::hex << c.cell.Word());
+        canvas.SetPixel(10, 10, c.cell);
         std::int32_t x = 10, y = 10, dir = c.dir;
         MoveAnt(x, y, dir, ant);
         EXPECT_EQ(c.newDir, dir);

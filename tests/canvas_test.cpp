@@ -87,10 +87,10 @@ TEST_F(SdlCanvasTest, ClearWithoutBufferUsesRenderer)
     EXPECT_EQ(128, a);
 
     c.Clear(CColor(200, 100, 50));
-    Uint32 pixel = 0;
+    CColor pixel(0u);
     const SDL_Rect one = {3, 4, 1, 1};
-    ASSERT_EQ(0, SDL_RenderReadPixels(c.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4));
-    EXPECT_EQ(CColor(200, 100, 50).Word(), pixel);
+    ASSERT_EQ(0, SDL_RenderReadPixels(c.renderer, &one, SDL_PIXELFORMAT_BGRA32, &pixel, 4));
+    EXPECT_EQ(CColor(200, 100, 50), pixel);
     c.Present();
 }
 
