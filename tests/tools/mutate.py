@@ -332,6 +332,22 @@ def function_kinds(code):
     return kinds
 
 
+EFFECTS = re.compile(r"\b(sdl|canvas|events|std::rand|std::srand|std::memset|new|delete|open|"
+                     r"fcntl|SDL_\w+|Init|Poll|Present|Clear|Destroy|MoveAnt|PlaceAnts)\b|"
+                     r"\+\+|--")
+
+
+def pure(statement):
+    """True for a statement that only names a value: a declaration with no call
+    that can have an effect, or a cast to void."""
+    s = statement.strip()
+    if s.startswith("static_cast<void>"):
+        return True
+    declaration = re.match(r"(const\s+|static\s+|constexpr\s+)*[\w:]+[\s\*&]+\w+\s*(\[[^\]]*\])?"
+                           r"\s*(=|;)", s)
+    return bool(declaration) and not EFFECTS.search(s.split("=", 1)[-1] if "=" in s else "")
+
+
 def mutants_of(path, text, wanted_lines):
     lines = text.split("\n")
     code, in_block = [], False
@@ -373,9 +389,12 @@ def mutants_of(path, text, wanted_lines):
         indent = re.match(r"\s*", lines[first]).group(0)
         if not head.startswith("return"):
             add(first, first, last, [indent + value] + lines[first:last + 1], "early return")
-    # Two neighbouring statements swapped.
+    # Two neighbouring statements swapped, where the order can matter: not two
+    # that only name values (a swap that breaks a dependence does not compile).
     for (f1, l1), (f2, l2) in zip(stmts, stmts[1:]):
         if l1 + 1 != f2 or kinds[f1] != kinds[f2]:
+            continue
+        if pure(" ".join(code[f1:l1 + 1])) and pure(" ".join(code[f2:l2 + 1])):
             continue
         if re.match(r"\s*", lines[f1]).group(0) != re.match(r"\s*", lines[f2]).group(0):
             continue
