@@ -437,11 +437,16 @@ def read_equivalent():
         for n, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
                 continue
-            fields = [x.strip() for x in line.rstrip("\n").split(" | ")]
-            if len(fields) != 4:
-                sys.exit("%s:%d: want 'file | before | after | reason'" % (EQUIVALENT_LIST, n))
-            listed[(fields[0], " ".join(fields[1].split()), " ".join(fields[2].split()))] = \
-                fields[3]
+            # The code may hold " | " itself: the file is before the first,
+            # the reason after the last, and "  =>  " parts the two codes.
+            path, _, rest = line.rstrip("\n").partition(" | ")
+            change, _, reason = rest.rpartition(" | ")
+            before, arrow, after = change.partition("  =>  ")
+            if not arrow or not reason.strip():
+                sys.exit("%s:%d: want 'file | code  =>  mutated code | reason'" %
+                         (EQUIVALENT_LIST, n))
+            listed[(path.strip(), " ".join(before.split()), " ".join(after.split()))] = \
+                reason.strip()
     return listed
 
 
@@ -689,7 +694,7 @@ def main():
         for key, reason in equivalent.items():
             if key not in listed_used:
                 state = "killed" if key in present else "no longer made"
-                print("listed as equivalent but %s: %s | %s | %s" % ((state,) + key))
+                print("listed as equivalent but %s: %s | %s  =>  %s" % ((state,) + key))
     for m in survivors:
         print("SURVIVED " + m.describe())
     return 1 if survivors else 0
