@@ -349,6 +349,38 @@ def pure(statement):
     return bool(declaration) and not EFFECTS.search(s.split("=", 1)[-1] if "=" in s else "")
 
 
+# The objects' fields, which a call can read.
+FIELDS = {"width", "height", "window", "renderer", "texture", "pixels", "quit"}
+
+
+def written_and_read(statement):
+    """(names written, names read) by an assignment or a declaration."""
+    s = statement.strip().rstrip(";")
+    m = re.match(r"(?:(?:const|static|constexpr)\s+)*(?:[\w:]+[\s\*&]+)?(\w+)\s*(?:\[[^\]]*\])?"
+                 r"\s*=(?!=)(.*)$", s)
+    if m:
+        return {m.group(1)}, set(re.findall(r"[A-Za-z_]\w*", m.group(2)))
+    return set(), set(re.findall(r"[A-Za-z_]\w*", s))
+
+
+def independent(first, second):
+    """True when two neighbouring statements can run in either order with the
+    same effect: at most one of them calls something that can have an effect,
+    and neither writes what the other reads or writes (nor a field, which a
+    call can read)."""
+    effects = [bool(EFFECTS.search(x)) and not pure(x) for x in (first, second)]
+    if all(effects):
+        return False
+    (w1, r1), (w2, r2) = written_and_read(first), written_and_read(second)
+    if (w1 & (r2 | w2)) or (w2 & (r1 | w1)):
+        return False
+    if any(effects) and (w1 | w2) & FIELDS:
+        return False
+    if any(effects) and not (w1 or w2):
+        return False  # a call next to another statement that writes nothing known
+    return True
+
+
 def mutants_of(path, text, wanted_lines):
     lines = text.split("\n")
     code, in_block = [], False
@@ -395,7 +427,7 @@ def mutants_of(path, text, wanted_lines):
     for (f1, l1), (f2, l2) in zip(stmts, stmts[1:]):
         if l1 + 1 != f2 or kinds[f1] != kinds[f2]:
             continue
-        if pure(" ".join(code[f1:l1 + 1])) and pure(" ".join(code[f2:l2 + 1])):
+        if independent(" ".join(code[f1:l1 + 1]), " ".join(code[f2:l2 + 1])):
             continue
         if re.match(r"\s*", lines[f1]).group(0) != re.match(r"\s*", lines[f2]).group(0):
             continue
