@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
 # program with status 0 within 2 s, after releasing the buffer, texture,
-# renderer and window, then SDL, in that order. The renderer is an
+# renderer and window, then SDL, in that order. SDL runs its video (and the
+# events that video brings) and nothing else. The renderer is an
 # accelerated one, with no vertical sync; every frame, the last one
 # included, ends with a pause of 2 ms.
 . "$(dirname "$0")/lib.sh"
@@ -19,6 +20,7 @@ elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$elapsed_ms" -le 2000 ] || fail "took $elapsed_ms ms to end"
 
 expected='SDL_Init
+subsystems video events
 SDL_CreateWindow
 SDL_CreateRenderer
 renderer accelerated

@@ -77,7 +77,26 @@ int SDL_Init(Uint32 flags)
 {
     NEXT(SDL_Init);
     Log("SDL_Init");
-    return Fails("SDL_Init") ? -1 : next(flags);
+    if (Fails("SDL_Init"))
+        return -1;
+    const int result = next(flags);
+    // What SDL then runs: "subsystems video events", say.
+    const struct
+    {
+        Uint32 flag;
+        const char* name;
+    } subsystems[] = {{SDL_INIT_TIMER, "timer"},   {SDL_INIT_AUDIO, "audio"},
+                      {SDL_INIT_VIDEO, "video"},   {SDL_INIT_JOYSTICK, "joystick"},
+                      {SDL_INIT_HAPTIC, "haptic"}, {SDL_INIT_GAMECONTROLLER, "gamecontroller"},
+                      {SDL_INIT_EVENTS, "events"}, {SDL_INIT_SENSOR, "sensor"}};
+    char line[128] = "subsystems";
+    for (const auto& s : subsystems)
+        if (SDL_WasInit(s.flag) == s.flag) {
+            std::strncat(line, " ", sizeof line - std::strlen(line) - 1);
+            std::strncat(line, s.name, sizeof line - std::strlen(line) - 1);
+        }
+    Log(line);
+    return result;
 }
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
