@@ -37,6 +37,7 @@ fi
 # The program's grid size, ant count and buffer size: GRID_WIDTH, GRID_HEIGHT,
 # ANT_COUNT and BUFFER_BYTES.
 eval "$("$ANT_COLOURS" --figures)"
+# shellcheck disable=SC2034  # read by the tests
 GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
