@@ -9,6 +9,10 @@
 //   ant_colours --figures        the program's own figures as shell
 //                                assignments: GRID_WIDTH=640 GRID_HEIGHT=480
 //                                ANT_COUNT=10 BUFFER_BYTES=1228800
+// A console tool with a main of its own: SDL's header, which canvas.h brings
+// in, must leave it as it is rather than rename it for SDL's entry shim.
+#define SDL_MAIN_HANDLED
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
