@@ -87,6 +87,9 @@ check_program() {
     x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
     import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+    # The program seeds after its window is up, before its first frame: on a
+    # loaded machine under Wine that can be seconds after the window is seen.
+    after=$(date +%s)
 
     local started
     started=$(date +%s%N)
@@ -99,7 +102,7 @@ check_program() {
 
     read_ant_picture "$WORK/shot.png"
     [ "$COLOURS" -le "$ANT_COUNT" ] || fail "$COLOURS colours besides black"
-    # The seed is one of the seconds between the start and the window.
+    # The seed is one of the seconds between the start and the picture.
     for seed in $(seq $((before - 1)) $((after + 1))); do
         "$WINE" "$ANT_COLOURS" "$seed" | tr -d '\r' >"$WORK/colours"
         if stray_colour "$WORK/colours" >/dev/null; then
