@@ -149,16 +149,19 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
 // it: its value when set, "not set" when unset or empty.
 TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
 {
+    const std::string kLong = "host-" + std::string(300, 'x') + ":0";
     struct Case
     {
         const char* display;  // DISPLAY, or null for unset
         const char* wayland;  // WAYLAND_DISPLAY, or null for unset
-        const char* described;
+        std::string described;
     };
     const Case cases[] = {
         {"none", "wayland-none", "DISPLAY=none, WAYLAND_DISPLAY=wayland-none"},
         {"", "", "DISPLAY not set, WAYLAND_DISPLAY not set"},
         {nullptr, "wayland-none", "DISPLAY not set, WAYLAND_DISPLAY=wayland-none"},
+        // A long name is shown whole.
+        {kLong.c_str(), nullptr, "DISPLAY=" + kLong + ", WAYLAND_DISPLAY not set"},
     };
     // No compositor behind any name: an empty runtime folder.
     char runtime[] = "/tmp/quillimore-test-XXXXXX";
