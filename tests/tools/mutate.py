@@ -257,6 +257,16 @@ def token_mutants(code):
                          for k in list(range(a0, a1)) + list(range(b0, b1)))
             if not simple:
                 continue
+            # Parameters of a declaration: their names mean nothing there.
+            declared = any(toks[k].kind == "id" and toks[k + 1].kind == "id"
+                           for k in list(range(a0, a1 - 1)) + list(range(b0, b1 - 1)))
+            close = next((k for k in range(b1, len(toks)) if toks[k].text == ")"), None)
+            if declared and close is not None and close + 1 < len(toks) and \
+                    toks[close + 1].text == ";":
+                continue
+            if declared and close is not None and close + 1 == len(toks) and \
+                    code.rstrip().endswith(","):
+                continue
             ta, tb = code[toks[a0].start:toks[a1 - 1].end], code[toks[b0].start:toks[b1 - 1].end]
             if ta == tb:
                 continue
