@@ -23,8 +23,10 @@ done
 
 work=$(mktemp -d)
 XVFB_PID=
-export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml="
-wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+# shellcheck source=tests/windows/wine_env.sh
+. tests/windows/wine_env.sh
+wine_env "$work"
+wine=$WINE
 stop() {
     if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
     if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Install rules and the Debian package.
+# Install rules; the packages are made from them, in cmake/PackageLinux.cmake
+# (the Debian package and the RPM) and cmake/PackageWindows.cmake (the zip and
+# the installer).
 if(WIN32)
   include(PackageWindows)
   return()
 endif()
 include(GNUInstallDirs)
-
-# The packages, Debian's and the RPM, are made in cmake/PackageLinux.cmake.
 
 # The layout follows Debian's policy for a program that is not a game: the
 # program has no player, no goal and no score (it draws a picture until the
@@ -45,8 +45,12 @@ install(FILES data/${QUILLIMORE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
 install(FILES data/${QUILLIMORE_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
-# Made by scripts/icons from one picture, scaled nearest-neighbour.
-foreach(size 48 64 128 256)
+# Made by scripts/icons from one picture, scaled nearest-neighbour, in the
+# sizes that data/icons/sizes lists.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/icons/sizes QUILLIMORE_ICON_SIZES REGEX "^[0-9]+$")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/data/icons/sizes)
+foreach(size IN LISTS QUILLIMORE_ICON_SIZES)
   install(FILES data/icons/quillimore-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME quillimore.png COMPONENT program)

@@ -52,7 +52,7 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
   /usr/share/man/man1
   /usr/share/icons
   /usr/share/icons/hicolor)
-foreach(size 48 64 128 256)
+foreach(size IN LISTS QUILLIMORE_ICON_SIZES)
   list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/icons/hicolor/${size}x${size} /usr/share/icons/hicolor/${size}x${size}/apps)
 endforeach()

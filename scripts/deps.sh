@@ -98,7 +98,10 @@ need_packages() {
         "${missing[@]}" 3>&1 >/dev/null | awk -F: -v start="$start" '
             $1 == "dlstatus" || $1 == "pmstatus" {
                 phase = $1 == "dlstatus" ? "downloading" : "installing"
-                tenth = int($3 / 10)
+                # The percentage follows the package, which may be
+                # "name:arch".
+                for (i = 3; i < NF && $i !~ /^[0-9.]+$/; i++) {}
+                tenth = int($i / 10)
                 if (tenth > last[phase]) {
                     last[phase] = tenth
                     printf "   %s %d %%\n", phase, tenth * 10

@@ -32,7 +32,6 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=1:detect_leaks=0"
 fi
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Runs one case in a subshell of its own; leaves its report in $WORK/report

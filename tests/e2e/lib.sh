@@ -17,6 +17,9 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# shellcheck source=tests/private_dirs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../private_dirs.sh"
+private_dirs "$WORK"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,7 +30,9 @@ fail() {
 # the libraries SDL unloads mapped, so that the leak check at exit can name
 # them; ASan must then not insist on coming first.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+# print_suppressions=0: standard error holds only what the program and its
+# libraries print, not the leak check's summary of what it let pass.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0"
 export LSAN_OPTIONS
 SANITIZER_SETTINGS=()
 if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
@@ -41,8 +46,11 @@ eval "$("$ANT_COLOURS" --figures)"
 GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-# shellcheck source=tests/watch.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../watch.sh"
+# shellcheck source=scripts/program_waits.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_waits.sh"
+
+# The program's resident memory, in KiB.
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 
 # Starts the program in the background with SIGINT at its default (a script's
 # background job would otherwise start with it ignored). Its standard output

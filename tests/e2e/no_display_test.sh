@@ -4,6 +4,8 @@
 # a server that refuses the connection) the program prints one line, "Error
 # in CSDL::Init : " and why, and exits 1 within 5 s, instead of running on
 # unseen. A driver that shows nothing still runs when it is asked for by name.
+# Standard error holds only what SDL's libraries say: Xlib that the server
+# refused, or libwayland that XDG_RUNTIME_DIR is not set.
 . "$(dirname "$0")/lib.sh"
 
 # No Wayland compositor to fall back to either: an empty runtime folder.
@@ -32,18 +34,22 @@ xauth -q -f "$WORK/other.auth" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$(mcookie)"
 refusing=$DISPLAY
 unset DISPLAY
 
-# name | what Xlib says on standard error, if anything | the environment
+# name | the line SDL's libraries print on standard error, if any |
+# XDG_RUNTIME_DIR set (to the empty folder) or unset | the environment
 CASES=(
-    "unset||XAUTHORITY=$WORK/other.auth"
-    "no-server||DISPLAY=:$free XAUTHORITY=$WORK/other.auth"
-    "refused|Invalid MIT-MAGIC-COOKIE-1 key|DISPLAY=$refusing XAUTHORITY=$WORK/other.auth"
-    "refused-no-cookie|Authorization required|DISPLAY=$refusing XAUTHORITY=$WORK/none"
+    "unset||set|XAUTHORITY=$WORK/other.auth"
+    "unset-runtime|error: XDG_RUNTIME_DIR is invalid or not set in the environment.|unset|XAUTHORITY=$WORK/other.auth"
+    "no-server||set|DISPLAY=:$free XAUTHORITY=$WORK/other.auth"
+    "refused|Invalid MIT-MAGIC-COOKIE-1 key|set|DISPLAY=$refusing XAUTHORITY=$WORK/other.auth"
+    "refused-no-cookie|Authorization required, but no authorization protocol specified|set|DISPLAY=$refusing XAUTHORITY=$WORK/none"
 )
 for row in "${CASES[@]}"; do
-    IFS='|' read -r name refusal environment <<<"$row"
+    IFS='|' read -r name library_line runtime environment <<<"$row"
     read -r -a settings <<<"$environment"
+    [ "$runtime" = set ] || unset XDG_RUNTIME_DIR
     started=$(date +%s%N)
     start_program "${settings[@]}"
+    export XDG_RUNTIME_DIR=$WORK/runtime
     wait_program 5
     elapsed_ms=$((($(date +%s%N) - started) / 1000000))
     [ "$STATUS" = 1 ] || fail "$name: exit status $STATUS"
@@ -53,8 +59,10 @@ for row in "${CASES[@]}"; do
     "Error in CSDL::Init : no display could be opened ("*DISPLAY*WAYLAND_DISPLAY*) ;;
     *) fail "$name: printed $line" ;;
     esac
-    # The server was reached, and said no.
-    [ -z "$refusal" ] || grep -q "$refusal" "$WORK/err" || fail "$name: not refused: $(cat "$WORK/err")"
+    # The library's line, if the case has one (the server was reached and
+    # said no; libwayland found no runtime folder), and nothing else.
+    [ "$(cat "$WORK/err")" = "$library_line" ] ||
+        fail "$name: standard error is not \"$library_line\": $(cat -A "$WORK/err")"
     echo "$name: status 1 after $elapsed_ms ms: $line"
 done
 

@@ -19,10 +19,18 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$SOURCE_DIR/scripts/xvfb.sh"
+# shellcheck source=scripts/program_waits.sh
+. "$SOURCE_DIR/scripts/program_waits.sh"
+# lintian's temporary files, rpm's database (~/.rpmdb) and the spelling
+# checker's settings (~/.config/enchant) stay in the work folder.
+# shellcheck source=tests/private_dirs.sh
+. "$SOURCE_DIR/tests/private_dirs.sh"
+private_dirs "$work" --home
 
 id=org.quillimore.quillimore
 common="share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/quillimore.1.gz"
-for size in 48 64 128 256; do
+icon_sizes=$(cat "$SOURCE_DIR/data/icons/sizes")
+for size in $icon_sizes; do
     common="$common share/icons/hicolor/${size}x${size}/apps/quillimore.png"
 done
 
@@ -63,7 +71,7 @@ man_quiet() {  # FILE
 "$SOURCE_DIR/scripts/icons" "$work/icons"
 check_icons() {  # PREFIX
     local size icon
-    for size in 48 64 128 256; do
+    for size in $icon_sizes; do
         icon=$1/share/icons/hicolor/${size}x${size}/apps/quillimore.png
         [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "icon size $size"
         [ "$(compare -metric AE "$icon" "$work/icons/quillimore-$size.png" null: 2>&1)" = 0 ] ||
@@ -172,15 +180,9 @@ maintainer=$(sed -n 's/^QUILLIMORE_PACKAGE_MAINTAINER:STRING=//p' "$work/release
 # The window's class is the desktop entry's StartupWMClass, so that a desktop
 # ties the window to its menu entry.
 start_xvfb "$work" || fail "no X server"
-"$root/usr/bin/quillimore" >"$work/out" 2>&1 &
+"$root/usr/bin/quillimore" >"$work/out" 2>"$work/err" &
 program=$!
-# Up to 30 s: this test shares the machine with the others and a build.
-for _ in $(seq 600); do
-    xwininfo -name Quillimore 2>/dev/null | grep -q IsViewable && break
-    kill -0 "$program" 2>/dev/null ||
-        fail "the packaged program ended early: $(cat "$work/out"); Xvfb: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
+WORK=$work PROGRAM_PID=$program wait_for_window
 class=$(xprop -name Quillimore WM_CLASS 2>&1) || fail "no window: $class; $(cat "$work/out")"
 wanted=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
 [ "$class" = "WM_CLASS(STRING) = \"quillimore\", \"$wanted\"" ] || fail "$class, StartupWMClass=$wanted"

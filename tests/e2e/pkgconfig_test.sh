@@ -6,6 +6,9 @@ set -euo pipefail
 : "${SOURCE_DIR:?}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/private_dirs.sh
+. "$SOURCE_DIR/tests/private_dirs.sh"
+private_dirs "$work"
 cmake -S "$SOURCE_DIR" -B "$work" -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DBUILD_TESTING=OFF \
     >"$work/configure.log"
 grep -q 'SDL2 found through pkg-config' "$work/configure.log" || {

@@ -10,7 +10,6 @@
 # figure.
 [ -n "${QUILLIMORE_SANITIZED:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=4"
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }
 
 start_xvfb "$WORK" || fail "no X server"
 start_program --

@@ -4,7 +4,8 @@
    WM_DELETE_WINDOW, and asks again every half second, as a user would click
    again, until no window of that name is left (a program may replace its
    first window while it starts).  Usage: close_window NAME [SECONDS]; exits 0
-   once the window is gone, 1 when it did not show up or go in time. */
+   once the window is gone, 1 when it did not show up or go in time, 2 when
+   it is used wrongly or cannot open the display. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>

@@ -13,12 +13,9 @@ SOURCE_DIR=$(cd "$TESTS_DIR/../.." && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=
 PROGRAM_PID=
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all
-# No Mono or Gecko: the program needs neither, and asking for them takes time.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Debian's wine command is a wrapper that may print a notice about 32-bit
-# Wine; the 64-bit loader behind it prints nothing of its own.
-WINE=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+# shellcheck source=tests/windows/wine_env.sh
+. "$TESTS_DIR/wine_env.sh"
+wine_env "$WORK"
 
 cleanup() {
     if [ -n "$PROGRAM_PID" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
@@ -35,8 +32,8 @@ fail() {
 
 # shellcheck source=scripts/xvfb.sh
 . "$SOURCE_DIR/scripts/xvfb.sh"
-# shellcheck source=tests/watch.sh
-. "$SOURCE_DIR/tests/watch.sh"
+# shellcheck source=scripts/program_waits.sh
+. "$SOURCE_DIR/scripts/program_waits.sh"
 # shellcheck source=tests/e2e/picture.sh
 . "$SOURCE_DIR/tests/e2e/picture.sh"
 
@@ -74,11 +71,10 @@ start_program() {
 # - with SDL_VIDEODRIVER naming no driver, one line, "Error in CSDL::Init : "
 #   and SDL's text, and status 1.
 check_program() {
-    local exe=$1 before after x y seed found=''
+    local exe=$1 before shot x y seed found=''
     before=$(date +%s)
     start_program "$exe"
     wait_for_window
-    after=$(date +%s)
     if ! grep -q "Width: $GRID_WIDTH\$" "$WORK/xwininfo" ||
         ! grep -q "Height: $GRID_HEIGHT\$" "$WORK/xwininfo"; then
         fail "window is not $GRID_SIZE: $(grep -E 'Width|Height' "$WORK/xwininfo")"
@@ -86,10 +82,15 @@ check_program() {
     sleep 3
     x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
-    import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
-    # The program seeds after its window is up, before its first frame: on a
-    # loaded machine under Wine that can be seconds after the window is seen.
-    after=$(date +%s)
+    # On a busy machine the first frames can come later than that: a picture
+    # that is still all black is taken again, a second later, up to 10 times.
+    local tries
+    for tries in $(seq 10); do
+        import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+        convert "$WORK/shot.png" -format %c histogram:info:- | grep -qv '(0,0,0' || break
+        [ "$tries" = 10 ] || sleep 1
+    done
+    shot=$(date +%s)
 
     local started
     started=$(date +%s%N)
@@ -102,15 +103,18 @@ check_program() {
 
     read_ant_picture "$WORK/shot.png"
     [ "$COLOURS" -le "$ANT_COUNT" ] || fail "$COLOURS colours besides black"
-    # The seed is one of the seconds between the start and the picture.
-    for seed in $(seq $((before - 1)) $((after + 1))); do
+    # The seed is one of the seconds between the start and the picture: the
+    # program reads the clock after its window and renderer are made, which
+    # on a busy machine (Wine's first OpenGL context, its shaders compiled)
+    # can be seconds after the window shows.
+    for seed in $(seq $((before - 1)) $((shot + 1))); do
         "$WINE" "$ANT_COLOURS" "$seed" | tr -d '\r' >"$WORK/colours"
         if stray_colour "$WORK/colours" >/dev/null; then
             found=$seed
             break
         fi
     done
-    [ -n "$found" ] || fail "the colours are no $ANT_COUNT ants' of a second from $before to $after:
+    [ -n "$found" ] || fail "the colours are no $ANT_COUNT ants' of a second from $before to $shot:
 $(cat "$WORK/histogram")"
     echo "$GRID_SIZE: $BLACK black, $TRAIL in $COLOURS ant colours (seed $found)"
 

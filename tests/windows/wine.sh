@@ -6,8 +6,10 @@
 #   wine.sh PROGRAM [ARG ...]
 set -euo pipefail
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+# shellcheck source=tests/windows/wine_env.sh
+. "$(dirname "$0")/wine_env.sh"
+wine_env "$work"
+wine=$WINE
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 "$wine" wineboot -i >/dev/null 2>&1
 status=0

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# watch.sh: waiting on the program a test started in the background, shared by
-# the end-to-end and the Windows tests. The test sets WORK (its work folder,
-# with the program's output in out and err) and PROGRAM_PID, and defines fail.
+# program_waits.sh: waiting for the window of a program started in the
+# background, and for its end; shared by the end-to-end, package and Windows
+# tests and scripts/screenshot. The caller sets WORK (its work folder, with
+# the program's output in out and err) and PROGRAM_PID, and defines fail.
 
 # Waits until the program's window is mapped (up to 30 s: a small CI machine
 # running several tests at once, or Wine's first start in a prefix, can take
@@ -13,7 +14,7 @@ wait_for_window() {
             grep -q 'IsViewable' "$WORK/xwininfo"; then
             return 0
         fi
-        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err")"
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/out" "$WORK/err" 2>/dev/null)"
         sleep 0.05
     done
     fail "no window named Quillimore"
