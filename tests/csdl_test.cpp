@@ -38,15 +38,16 @@ TEST(CsdlTest, CallsPassTheirArgumentsOn)
     EXPECT_EQ(7, w);
     EXPECT_EQ(5, h);
 
-    // Two rows from a pitch wider than they are, into a rectangle of the
-    // texture, copied to the same place on the target: each row starts a
+    // Two rows from a pitch wider than they are, into the texture's corner,
+    // copied from there to another place on the target: each row starts a
     // pitch after the last, and each pixel lands where it was put.
     const Uint32 rows[2][3] = {{0xFF0000FFu, 0xFF00FF00u, 0u}, {0xFFFF0000u, 0u, 0u}};
     const SDL_Rect two = {0, 0, 2, 2};
     sdl.UpdateTexture(texture, &two, rows, static_cast<int>(sizeof rows[0]));
-    sdl.RenderCopy(renderer, texture, &two, &two);
+    const SDL_Rect there = {3, 1, 2, 2};
+    sdl.RenderCopy(renderer, texture, &two, &there);
     Uint32 shown[2][2] = {};
-    ASSERT_EQ(0, SDL_RenderReadPixels(renderer, &two, SDL_PIXELFORMAT_ABGR8888, shown,
+    ASSERT_EQ(0, SDL_RenderReadPixels(renderer, &there, SDL_PIXELFORMAT_ABGR8888, shown,
                                       static_cast<int>(sizeof shown[0])));
     EXPECT_EQ(0xFF0000FFu, shown[0][0]);
     EXPECT_EQ(0xFF00FF00u, shown[0][1]);
