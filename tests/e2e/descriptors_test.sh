@@ -21,7 +21,8 @@ run_traced() {
         env "${SANITIZER_SETTINGS[@]}" "$@" "$QUILLIMORE_BIN")
     STATUS=0
     case $closed in
-    none) timeout 20 "${command[@]}" || STATUS=$? ;;
+    # Descriptor 3 closed too, whatever ran this test left open there.
+    none) timeout 20 "${command[@]}" 3<&- || STATUS=$? ;;
     1) timeout 20 "${command[@]}" >&- || STATUS=$? ;;
     012) timeout 20 "${command[@]}" <&- >&- 2>&- || STATUS=$? ;;
     esac

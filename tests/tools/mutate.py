@@ -568,6 +568,15 @@ class Worker:
                    self.log):
             sys.exit("the unchanged sources do not build in %s: see %s" % (self.build, self.log))
 
+    def suite_fails(self, selection):
+        """True when the tests selected fail, and fail again when rerun: a test
+        that fails once by chance on a loaded machine kills nothing."""
+        cmd = ["ctest", "--test-dir", self.build, "-j", str(max(2, self.jobs))] + selection
+        if run(cmd + ["--stop-on-failure"], self.dir, 1200, self.log):
+            return False
+        return not run(["ctest", "--test-dir", self.build, "--rerun-failed"], self.dir, 1200,
+                       self.log)
+
     def test(self, mutant, original, full):
         """'not compiling', 'killed: unit', 'killed: suite' or 'survived'."""
         target = os.path.join(self.src, mutant.path)
@@ -586,12 +595,9 @@ class Worker:
             if not full:
                 return "survived"
             # The quick end-to-end tests, then the whole rest of the suite.
-            if not run(["ctest", "--test-dir", self.build, "-L", "e2e", "-LE", "long|wayland",
-                        "-E", "valgrind", "-j", str(max(2, self.jobs)), "--stop-on-failure"],
-                       self.dir, 600, self.log):
+            if self.suite_fails(["-L", "e2e", "-LE", "long|wayland", "-E", "valgrind"]):
                 return "killed: suite"
-            if not run(["ctest", "--test-dir", self.build, "-LE", "unit", "-j",
-                        str(max(2, self.jobs)), "--stop-on-failure"], self.dir, 1200, self.log):
+            if self.suite_fails(["-LE", "unit"]):
                 return "killed: suite"
             return "survived"
         finally:
