@@ -43,7 +43,9 @@ endif()
 set(QUILLIMORE_APP_ID org.quillimore.quillimore)
 install(FILES data/${QUILLIMORE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
-install(FILES data/${QUILLIMORE_APP_ID}.metainfo.xml
+# The release entry (version, date and notes) comes from cmake/Release.cmake.
+configure_file(data/${QUILLIMORE_APP_ID}.metainfo.xml.in ${QUILLIMORE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUILLIMORE_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
 # Made by scripts/icons from one picture, scaled nearest-neighbour, in the
 # sizes that data/icons/sizes lists.
@@ -90,5 +92,10 @@ string(REGEX REPLACE "\n" "\n " QUILLIMORE_LICENCE_TEXT "${licence_text}")
 configure_file(data/packaging/copyright.in copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+# lintian's override for the words it finds in the program's machine code
+# (see the file).
+install(FILES data/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillimore
+  COMPONENT debian EXCLUDE_FROM_ALL)
 
 include(PackageLinux)

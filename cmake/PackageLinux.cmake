@@ -29,8 +29,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 # dpkg-shlibdeps, where present, names the SDL2 runtime and the C and C++
 # run-time libraries with their versions; else the SDL2 runtime is named here.
+# A cross build names them in QUILLIMORE_PACKAGE_DEPENDS (scripts/cross reads
+# them from its sysroot): dpkg's database knows no other architecture's
+# libraries.
+set(QUILLIMORE_PACKAGE_DEPENDS "" CACHE STRING
+  "The Debian package's Depends, instead of dpkg-shlibdeps's")
+if(QUILLIMORE_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUILLIMORE_DEBIAN_ARCH})
+endif()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(DPKG_SHLIBDEPS)
+if(QUILLIMORE_PACKAGE_DEPENDS)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QUILLIMORE_PACKAGE_DEPENDS}")
+elseif(DPKG_SHLIBDEPS AND NOT CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
@@ -43,7 +53,12 @@ set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 # Marked as the licence, which rpm installs even where it leaves out documentation.
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/quillimore/LICENSE")
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}")
+# The same package from the same source: no build host, the build time and
+# the files' times from SOURCE_DATE_EPOCH (see cmake/Reproducible.cmake).
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1")
 # Directories that the file system or the desktop's packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
   /usr/share/applications

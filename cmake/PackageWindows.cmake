@@ -23,10 +23,16 @@ set(CPACK_PACKAGE_EXECUTABLES quillimore Quillimore)
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP NSIS)
+# The packages' time from the source (cmake/CPackGenerators.cmake), and the
+# zip made again without its files' owners and build times.
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackGenerators.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/NormaliseZip.cmake")
 
 # NSIS: a 64-bit Unicode installer (NSIS's default stub is 32-bit) into
 # Program Files, registered for uninstalling.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# SetDateSave off: the installer stores no file times, so it is the same
+# whenever its files were built.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_DISPLAY_NAME Quillimore)

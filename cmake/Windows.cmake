@@ -7,8 +7,9 @@ enable_language(RC)
 
 if(MINGW)
   # For the program and for everything defined after this (tests, benchmarks).
-  add_link_options(-static-libgcc -static-libstdc++)
-  target_link_options(quillimore PRIVATE -static-libgcc -static-libstdc++)
+  # No link time in the PE header: the same sources give the same exe.
+  add_link_options(-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+  target_link_options(quillimore PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 endif()
 
 set(QUILLIMORE_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")

@@ -34,9 +34,39 @@ declare -A PACKAGE_COMMAND=([nodejs]=node [npm]=npm)
 
 # What the Windows build (scripts/windows) takes on top: the MinGW-w64 cross
 # compiler, dpkg-source for SDL2's source package, GoogleTest's source, Wine,
-# NSIS, and unzip for the tests.
+# NSIS, zip to make the zip reproducibly, and unzip for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis unzip)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis zip unzip)
+
+# What making a release (scripts/release) takes on top of the build and the
+# Windows build: git for the source archive, dpkg-dev and rpm for the packages.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+RELEASE_PACKAGES=(git dpkg-dev rpm)
+
+# What the reproducibility test takes on top of a release: diffoscope to show
+# what differs, faketime for a later clock, another locale (locales-all), and
+# Clang, the second compiler the packages are built with.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang)
+
+# What the builds for Debian's other architectures (scripts/cross) take on
+# top: each architecture's cross compiler, qemu-user to run what they build,
+# and file to show what was built.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi
+    g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64
+    qemu-user file)
+
+# Packages installed without what they recommend: qemu-user recommends
+# qemu-user-binfmt, which would register the emulators with the kernel, and
+# scripts/cross starts qemu itself.
+declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
+
+# What the browser build (scripts/web) takes: CMake, Emscripten (with Node.js,
+# which it runs on), dpkg-source for SDL2's source package, and Chromium for
+# the tests.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs chromium)
 
 # What the mutation tests (scripts/mutate) take on top of the test suite.
 # shellcheck disable=SC2034  # read by the scripts that source this file
@@ -91,11 +121,29 @@ need_packages() {
     echo "== packages: installing ${#missing[@]}: ${missing[*]}" >&2
     echo "   updating the package lists" >&2
     "${apt[@]}" apt-get update -q >/dev/null
+    local plain=() bare=()
+    for package in "${missing[@]}"; do
+        if [ -n "${WITHOUT_RECOMMENDS[$package]:-}" ]; then bare+=("$package"); else plain+=("$package"); fi
+    done
+    [ ${#plain[@]} -eq 0 ] || apt_install "${apt[@]}" -- "${plain[@]}"
+    [ ${#bare[@]} -eq 0 ] || apt_install "${apt[@]}" -- --no-install-recommends "${bare[@]}"
+    echo "   installed in $((SECONDS - start)) s" >&2
+}
+
+# apt-get install with its progress shown: what need_packages runs.
+#   apt_install PREFIX... -- ARGUMENT...
+apt_install() {
+    local apt=()
+    while [ "$1" != "--" ]; do
+        apt+=("$1")
+        shift
+    done
+    shift
     # apt reports its progress as machine-readable lines on a descriptor of
     # its own; a line every tenth of each phase (download, install) shows
     # where a long install has got to.
     "${apt[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=600 -o APT::Status-Fd=3 \
-        "${missing[@]}" 3>&1 >/dev/null | awk -F: -v start="$start" '
+        "$@" 3>&1 >/dev/null | awk -F: -v start="$SECONDS" '
             $1 == "dlstatus" || $1 == "pmstatus" {
                 phase = $1 == "dlstatus" ? "downloading" : "installing"
                 # The percentage follows the package, which may be
@@ -108,5 +156,4 @@ need_packages() {
                     fflush()
                 }
             }' >&2 || { echo "apt-get install failed" >&2; exit 1; }
-    echo "   installed in $((SECONDS - start)) s" >&2
 }

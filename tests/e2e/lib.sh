@@ -45,6 +45,10 @@ eval "$("$ANT_COLOURS" --figures)"
 # shellcheck disable=SC2034  # read by the tests
 GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 
+# The program's windows are found by its process id (SDL sets _NET_WM_PID).
+# shellcheck disable=SC2034  # read by watch.sh
+OWN_WINDOWS=1
+
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 # shellcheck source=scripts/program_waits.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_waits.sh"

@@ -106,10 +106,21 @@ done
 deb=$(ls "$work"/package/quillimore_*.deb)
 rpm=$(ls "$work"/package/quillimore-*.rpm)
 
-# lintian as strict as it goes, with no overrides; it only ever warns about
-# being run as root.
-out=$(lintian --pedantic --display-info --display-experimental "$deb" 2>&1 |
-    grep -v '^running with root privileges is not recommended!$' || true)
+# lintian as strict as it goes; it only ever warns about being run as root.
+# The package's one override (data/packaging/lintian-overrides) lets off the
+# "misspelt words" lintian finds in the program's machine code; shown here,
+# each must be a word that is nowhere in the program's own source, else it is
+# a real misspelling in the program's text. While the code holds no such
+# word, lintian reports the override unused, which is all it may add.
+out=$(lintian --pedantic --display-info --display-experimental --show-overrides "$deb" 2>&1 |
+    grep -v '^running with root privileges is not recommended!$' | grep -v '^N: ' || true)
+while read -r word; do
+    ! grep -rqwF -- "$word" "$SOURCE_DIR/sdl" "$SOURCE_DIR/ants" ||
+        fail "lintian: '$word', let off as machine code, is in the program's text: $out"
+done < <(sed -n 's|^O: quillimore: spelling-error-in-binary \([^ ]*\) [^ ]* \[usr/bin/quillimore\]$|\1|p' <<<"$out")
+out=$(grep -vE '^O: quillimore: spelling-error-in-binary [^ ]+ [^ ]+ \[usr/bin/quillimore\]$' <<<"$out" |
+    grep -vE '^I: quillimore: unused-override spelling-error-in-binary \* \[usr/bin/quillimore\] \[usr/share/lintian/overrides/quillimore:[0-9]+\]$' ||
+    true)
 [ -z "$out" ] || fail "lintian: $out"
 # rpmlint with the settings an RPM distribution supplies (see the file). The
 # package is unsigned, and rpmlint 2.4 compares the programs' names with the
@@ -123,7 +134,8 @@ grep -q ' 1 packages and 0 specfiles checked' <<<"$out" || fail "rpmlint did not
 # 3. What the Debian package holds, unpacked.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for file in bin/quillimore share/doc/quillimore/copyright share/doc/quillimore/changelog.gz $common; do
+for file in bin/quillimore share/doc/quillimore/copyright share/doc/quillimore/changelog.gz \
+    share/lintian/overrides/quillimore $common; do
     [ -s "$root/usr/$file" ] || fail "not in the .deb: $file"
 done
 [ ! -e "$root/usr/share/doc/quillimore/LICENSE" ] || fail "LICENSE beside the copyright file"

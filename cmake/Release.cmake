@@ -1,0 +1,80 @@
+# SPDX-License-Identifier: MIT
+# What a release states about itself, all from project(VERSION), NEWS.md and
+# one point in time:
+#   QUILLIMORE_SOURCE_DATE_EPOCH    the time every build and package records:
+#                                   SOURCE_DATE_EPOCH when set, else the
+#                                   commit's time (git), else, in a source
+#                                   archive (no .git), the one in its
+#                                   .source-date-epoch file
+#   QUILLIMORE_RELEASE_DATE         that time as YYYY-MM-DD (UTC)
+#   QUILLIMORE_RELEASE_DATE_RFC2822 and as the Debian changelog writes it
+#   QUILLIMORE_NEWS_XML             the version's NEWS.md items, for AppStream
+#   QUILLIMORE_NEWS_DEBIAN          and for the Debian changelog
+# NEWS.md's top entry must be the project's version.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(quillimore_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(quillimore_epoch_from "SOURCE_DATE_EPOCH")
+elseif(EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  find_package(Git REQUIRED)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE quillimore_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE quillimore_status ERROR_QUIET)
+  set(quillimore_epoch_from "the last commit")
+elseif(EXISTS "${PROJECT_SOURCE_DIR}/.source-date-epoch")
+  file(STRINGS "${PROJECT_SOURCE_DIR}/.source-date-epoch" quillimore_epoch LIMIT_COUNT 1)
+  set(quillimore_epoch_from ".source-date-epoch")
+endif()
+if(NOT quillimore_epoch MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "No source date: set SOURCE_DATE_EPOCH (seconds since 1970), "
+    "or build from a git checkout or a source archive with its .source-date-epoch")
+endif()
+set(QUILLIMORE_SOURCE_DATE_EPOCH ${quillimore_epoch})
+message(STATUS "Source date: ${QUILLIMORE_SOURCE_DATE_EPOCH} (from ${quillimore_epoch_from})")
+
+# string(TIMESTAMP) gives the time SOURCE_DATE_EPOCH names, when set.
+set(quillimore_saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${QUILLIMORE_SOURCE_DATE_EPOCH})
+string(TIMESTAMP QUILLIMORE_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP QUILLIMORE_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${quillimore_saved_epoch}")
+
+# NEWS.md: its first "## VERSION" heading and the "- " items under it, each
+# continued on lines that start with two spaces.
+file(STRINGS "${PROJECT_SOURCE_DIR}/NEWS.md" quillimore_news ENCODING UTF-8)
+set(quillimore_news_version "")
+set(quillimore_items "")
+set(QUILLIMORE_NEWS_DEBIAN "")
+foreach(line IN LISTS quillimore_news)
+  if(line MATCHES "^## (.*)$")
+    if(quillimore_news_version)
+      break()
+    endif()
+    set(quillimore_news_version "${CMAKE_MATCH_1}")
+  elseif(quillimore_news_version AND line MATCHES "^- (.+)$")
+    list(APPEND quillimore_items "${CMAKE_MATCH_1}")
+    string(APPEND QUILLIMORE_NEWS_DEBIAN "  * ${CMAKE_MATCH_1}\n")
+  elseif(quillimore_news_version AND quillimore_items AND line MATCHES "^  (.+)$")
+    list(POP_BACK quillimore_items quillimore_item)
+    list(APPEND quillimore_items "${quillimore_item} ${CMAKE_MATCH_1}")
+    string(APPEND QUILLIMORE_NEWS_DEBIAN "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+if(NOT quillimore_news_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "NEWS.md's top entry is \"${quillimore_news_version}\", "
+    "but the project's version is ${PROJECT_VERSION}: add its entry first")
+endif()
+if(NOT quillimore_items)
+  message(FATAL_ERROR "NEWS.md's entry for ${PROJECT_VERSION} has no \"- \" items")
+endif()
+string(STRIP "${QUILLIMORE_NEWS_DEBIAN}" QUILLIMORE_NEWS_DEBIAN)
+string(PREPEND QUILLIMORE_NEWS_DEBIAN "  ")
+set(QUILLIMORE_NEWS_XML "<ul>")
+foreach(item IN LISTS quillimore_items)
+  string(REPLACE "&" "&amp;" item "${item}")
+  string(REPLACE "<" "&lt;" item "${item}")
+  string(REPLACE ">" "&gt;" item "${item}")
+  string(APPEND QUILLIMORE_NEWS_XML "\n          <li>${item}</li>")
+endforeach()
+string(APPEND QUILLIMORE_NEWS_XML "\n        </ul>")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/NEWS.md")

@@ -1,0 +1,74 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# sdl-source.sh: Debian's libsdl2 source package, fetched once into the cache,
+# for the builds of SDL2 for other platforms (scripts/windows, scripts/web).
+# Sourced; the caller sets $cache.
+#   fetch_sdl_source    fetches it into $cache/sdl2-source
+
+# The deb-src twin of every deb entry in the machine's own apt sources, in the
+# one-line format, so that apt can fetch sources without a change to its set-up.
+source_entries() {
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk '
+            function flush(   i, j, n, m, uri, suite, opt) {
+                if (types ~ /(^|[[:space:]])deb([[:space:]]|$)/ && enabled != "no") {
+                    opt = signed != "" ? "[signed-by=" signed "] " : ""
+                    n = split(uris, uri, /[[:space:]]+/)
+                    m = split(suites, suite, /[[:space:]]+/)
+                    for (i = 1; i <= n; i++)
+                        for (j = 1; j <= m; j++)
+                            if (uri[i] != "" && suite[j] != "")
+                                print "deb-src " opt uri[i] " " suite[j] " " comps
+                }
+                types = uris = suites = comps = signed = enabled = ""
+            }
+            /^[[:space:]]*#/ { next }
+            /^[[:space:]]*$/ { flush(); next }
+            {
+                key = tolower($1); sub(/:$/, "", key)
+                value = $0; sub(/^[^:]*:[[:space:]]*/, "", value)
+                if (key == "types") types = value
+                else if (key == "uris") uris = value
+                else if (key == "suites") suites = value
+                else if (key == "components") comps = value
+                else if (key == "signed-by") signed = value
+                else if (key == "enabled") enabled = tolower(value)
+            }
+            END { flush() }' "$file"
+    done
+}
+
+# Debian's libsdl2 source package (upstream source and Debian's patches) into
+# $cache/sdl2-source, through a sources list and package lists of its own.
+# The builds for Windows and for the browser share it: a run that finds
+# another fetching waits for it, then takes what it fetched.
+# shellcheck disable=SC2154  # $cache is set by the script that sources this file
+fetch_sdl_source() {
+    local apt_dir=$cache/apt
+    exec 8>"$cache/sdl2-source.lock"
+    flock 8
+    if [ -d "$cache/sdl2-source" ]; then
+        flock -u 8
+        return 0
+    fi
+    rm -rf "$apt_dir" "$cache/sdl2-source"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" \
+        "$cache/sdl2-source.tmp"
+    source_entries >"$apt_dir/sources.list"
+    [ -s "$apt_dir/sources.list" ] || { echo "no deb entries in /etc/apt" >&2; exit 1; }
+    local apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=$(id -un)")
+    echo "Fetching Debian's libsdl2 source" >&2
+    "${apt[@]}" update >/dev/null
+    (cd "$cache/sdl2-source.tmp" && "${apt[@]}" source --download-only libsdl2 >/dev/null)
+    mv "$cache/sdl2-source.tmp" "$cache/sdl2-source"
+    rm -rf "$apt_dir"
+    flock -u 8
+}

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// page_test.mjs: the page as a visitor gets it, served over HTTP and as the
+// one file opened from disk: one WebGL context, the title, the 640 x 480
+// canvas, an empty output line and no errors; with the clock fixed, black and
+// exactly the ten ants' colours for that second, and a picture that goes on
+// changing. The served page also throttles in a background tab and resumes
+// in front again.
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import { fail, open, root, run, sleep, waitFor } from "./lib.mjs";
+
+// 2026-01-01 00:00:00 UTC, in seconds.
+const second = 1767225600;
+const expected = ["0,0,0", ...execFileSync(process.execPath, [process.env.ANT_COLOURS, String(second)],
+    { encoding: "utf8" }).trim().split("\n")];
+const expectedSet = [...new Set(expected)].sort();
+
+const cases = [
+    { name: "served", url: (origin) => `${origin}/`, background: true },
+    { name: "single file", url: () => pathToFileURL(path.join(root, "single", "quillimore.html")).href },
+];
+
+await run("page", [], async ({ browser, origin }) => {
+    for (const test of cases) {
+        const where = `${test.name}: `;
+        const page = await open(browser, test.url(origin), { clock: second * 1000, preserve: true });
+        // A few seconds of frames.
+        await waitFor(`${where}frames`, async () => (await page.counts())?.uploads >= 200);
+        await sleep(2000);
+
+        const counts = await page.counts();
+        if (counts.contexts !== 1)
+            fail(`${where}${counts.contexts} WebGL contexts, not 1`);
+        const title = await page.evaluate("document.title");
+        if (title !== "Quillimore")
+            fail(`${where}title ${JSON.stringify(title)}`);
+        const canvas = await page.evaluate(`(() => {
+            const c = document.getElementById("canvas");
+            const r = c.getBoundingClientRect();
+            return [c.width, c.height, r.width, r.height].join(" ");
+        })()`);
+        if (canvas !== "640 480 640 480")
+            fail(`${where}canvas (pixels, CSS pixels) ${canvas}, not 640 x 480 both`);
+        const output = await page.output();
+        if (output !== "")
+            fail(`${where}output line ${JSON.stringify(output)}`);
+
+        const first = await page.capture();
+        if (JSON.stringify(first.colours) !== JSON.stringify(expectedSet))
+            fail(`${where}colours ${first.colours.join(" ")}; expected ${expectedSet.join(" ")}`);
+        if (first.translucent !== 0)
+            fail(`${where}${first.translucent} pixels not opaque`);
+        await sleep(1000);
+        const later = await page.capture();
+        if (later.hash === first.hash)
+            fail(`${where}the picture did not change in a second`);
+
+        if (test.background) {
+            // Another tab in front: the browser throttles the hidden one's timers.
+            const front = await open(browser, "about:blank");
+            await browser.send("Target.activateTarget", { targetId: front.targetId });
+            await waitFor(`${where}hidden`, async () =>
+                (await page.evaluate("document.visibilityState")) === "hidden");
+            const hidden = await page.framesIn(3000);
+            await browser.send("Target.activateTarget", { targetId: page.targetId });
+            await front.close();
+            await waitFor(`${where}visible`, async () =>
+                (await page.evaluate("document.visibilityState")) === "visible");
+            const shown = await page.framesIn(2000);
+            const rate = (f) => (f.frames * 1000) / f.ms;
+            console.log(`${where}${rate(hidden).toFixed(1)} frames/s in the background, ` +
+                `${rate(shown).toFixed(1)} in front`);
+            if (rate(hidden) > 5)
+                fail(`${where}not throttled in the background`);
+            if (rate(shown) < 20)
+                fail(`${where}did not resume in front`);
+        }
+        if (page.errors.length)
+            fail(`${where}errors:\n${page.errors.join("\n")}`);
+        await page.close();
+    }
+});
