@@ -650,6 +650,11 @@ def main():
         return 0
 
     equivalent = read_equivalent()
+    # The copies have no git history to take the build's source date from.
+    if "SOURCE_DATE_EPOCH" not in os.environ:
+        os.environ["SOURCE_DATE_EPOCH"] = subprocess.run(
+            ["git", "log", "-1", "--format=%ct"], cwd=ROOT, check=True, capture_output=True,
+            text=True).stdout.strip()
     cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
     base = os.path.join(cache, "quillimore", "mutate")
     os.makedirs(base, exist_ok=True)
