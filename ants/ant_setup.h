@@ -6,6 +6,9 @@
 
 #include "color.h"
 
+// How many ants the program runs.
+constexpr std::int32_t kAntCount = 10;
+
 // Gives ants 0 to count - 1, in that order, six values each from rand: column
 // (mod grid width), row (mod grid height), heading (mod 4), then blue, green
 // and red (mod 256). Colours are opaque. The caller seeds the generator.

@@ -12,7 +12,6 @@
 #include "events.h"
 
 static constexpr const char* kTitle = "Quillimore";
-static constexpr std::int32_t kAntCount = 10;
 static constexpr Uint32 kFrameDelayMs = 2;
 
 // SDL's entry shim, where a platform has one, calls this with the arguments

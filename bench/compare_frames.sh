@@ -11,9 +11,10 @@ cd "$(dirname "$0")/.."
 pairs=${1:-10}
 frames=${2:-1000}
 build=${BUILD_DIR:-build}
+case $build in /*) ;; *) build=$PWD/$build ;; esac
 program=$build/quillimore
 bare=$build/bench/bare_loop
-probe=$PWD/$build/bench/libframe_probe.so
+probe=$build/bench/libframe_probe.so
 for file in "$program" "$bare" "$probe"; do
     [ -e "$file" ] || { echo "missing $file: build the dev preset first" >&2; exit 1; }
 done

@@ -68,6 +68,10 @@ declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 # shellcheck disable=SC2034  # read by the scripts that source this file
 WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs chromium)
 
+# What the mutation tests (scripts/mutate) take on top of the test suite.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+MUTATE_PACKAGES=(python3)
+
 # The names of every *_PACKAGES list defined here, one a line.
 package_lists() {
     compgen -A variable | grep -E '^[A-Z0-9_]+_PACKAGES$' | sort

@@ -28,14 +28,11 @@ bool IsNamedVideoDriver(const char* driver)
     return false;
 }
 
-// "NAME=value", or "NAME not set" when it is unset or empty.
-void DescribeVariable(char* text, std::size_t size, const char* name)
+// The variable's value, or null when it is unset or empty.
+const char* ValueOf(const char* name)
 {
     const char* value = SDL_getenv(name);
-    if (value != nullptr && *value != '\0')
-        SDL_snprintf(text, size, "%s=%s", name, value);
-    else
-        SDL_snprintf(text, size, "%s not set", name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 // Copies text into shown, cut to fit, with its control characters written as
@@ -72,13 +69,14 @@ void CSDL::Init(Uint32 flags)
                                                     std::strcmp(driver, "dummy") == 0);
     if (!showsNothing || IsNamedVideoDriver(driver))
         return;
-    char x11[128];
-    char wayland[128];
-    DescribeVariable(x11, sizeof x11, "DISPLAY");
-    DescribeVariable(wayland, sizeof wayland, "WAYLAND_DISPLAY");
-    SDL_SetError("no display could be opened (%s, %s); SDL fell back to its %s video driver, "
-                 "which shows nothing",
-                 x11, wayland, driver);
+    // Each as "NAME=value", or "NAME not set" when it is unset or empty;
+    // whole, however long, up to the length of SDL's error text.
+    const char* x11 = ValueOf("DISPLAY");
+    const char* wayland = ValueOf("WAYLAND_DISPLAY");
+    SDL_SetError("no display could be opened (DISPLAY%s%s, WAYLAND_DISPLAY%s%s); SDL fell back to "
+                 "its %s video driver, which shows nothing",
+                 x11 != nullptr ? "=" : " not set", x11 != nullptr ? x11 : "",
+                 wayland != nullptr ? "=" : " not set", wayland != nullptr ? wayland : "", driver);
     Error("CSDL::Init");
 }
 

@@ -7,6 +7,7 @@
 
 #include "ant_rule.h"
 #include "canvas.h"
+#include "color_print.h"
 
 // The global canvas with a 640 x 480 buffer of empty cells and no SDL behind
 // it; the rule only ever touches the buffer.
@@ -59,9 +60,13 @@ TEST_F(AntRuleTest, OneStep)
         {kDown, other, kLeft, 9, 10, false},
         {kLeft, other, kUp, 10, 9, false},
         {kUp, own, kRight, 11, 10, false},
-        // Black that is not opaque is marked, word 0 above all.
-        {kUp, CColor(0, 0, 0, 0), kRight, 11, 10, false},
+        // Opaque black but for one byte is marked, whichever byte it is:
+        // blue, green, red or alpha; and black with alpha 0 above all.
+        {kUp, CColor(0, 0, 1), kRight, 11, 10, false},
+        {kUp, CColor(0, 1, 0), kRight, 11, 10, false},
+        {kUp, CColor(1, 0, 0), kRight, 11, 10, false},
         {kUp, CColor(0, 0, 0, 254), kRight, 11, 10, false},
+        {kUp, CColor(0, 0, 0, 0), kRight, 11, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -73,6 +78,21 @@ TEST_F(AntRuleTest, OneStep)
         EXPECT_EQ(c.newX, x);
         EXPECT_EQ(c.newY, y);
         EXPECT_EQ(c.paintsAnt ? ant : kEmpty, canvas.GetPixel(10, 10));
+    }
+}
+
+// Tests that an ant paints an empty cell with exactly its colour, whatever its
+// alpha: an ant's colour is a whole word, not three bytes over opaque black.
+TEST_F(AntRuleTest, PaintsItsWholeColour)
+{
+    const CColor colours[] = {CColor(1, 2, 3, 0), CColor(200, 0, 0, 128), CColor(0u),
+                              CColor(0, 0, 0, 254)};
+    for (const CColor& colour : colours) {
+        SCOPED_TRACE(testing::PrintToString(colour));
+        canvas.SetPixel(10, 10, kEmpty);
+        std::int32_t x = 10, y = 10, dir = kUp;
+        MoveAnt(x, y, dir, colour);
+        EXPECT_EQ(colour, canvas.GetPixel(10, 10));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "ant_rule.h"
 #include "ant_setup.h"
+#include "color_print.h"
 
 // Tests that each ant takes six consecutive values in the order column, row,
 // heading, blue, green, red, and that colours are opaque.
@@ -26,8 +27,8 @@ TEST(AntSetupTest, SixValuesPerAntInOrder)
     for (int i = 0; i < 10; ++i) {
         const int* v = drawn + 6 * i;
         SCOPED_TRACE(testing::Message() << "ant " << i);
-        EXPECT_EQ(v[0] % 640, antX[i]);
-        EXPECT_EQ(v[1] % 480, antY[i]);
+        EXPECT_EQ(v[0] % kGridWidth, antX[i]);
+        EXPECT_EQ(v[1] % kGridHeight, antY[i]);
         EXPECT_EQ(v[2] % 4, antDir[i]);
         EXPECT_EQ(v[3] % 256, antColor[i].b);
         EXPECT_EQ(v[4] % 256, antColor[i].g);
@@ -36,4 +37,13 @@ TEST(AntSetupTest, SixValuesPerAntInOrder)
     }
     // Sixty values and no more.
     EXPECT_EQ(next, std::rand());
+}
+
+// Tests the figures the program is built around: a 640 x 480 grid and ten
+// ants. Every other test and tool takes them from these constants.
+TEST(AntSetupTest, GridAndAntCount)
+{
+    EXPECT_EQ(640, kGridWidth);
+    EXPECT_EQ(480, kGridHeight);
+    EXPECT_EQ(10, kAntCount);
 }

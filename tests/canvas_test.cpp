@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include "color_print.h"
 
 // A canvas with a small buffer and no SDL behind it: any SDL call made on its
 // null renderer fails, and the facade then ends the process.

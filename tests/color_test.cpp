@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "color.h"
+#include "color_print.h"
 
 // Tests that the bytes lie blue, green, red, alpha, which is the pixel SDL
 // makes for the same colour in the texture's format, on either byte order.
@@ -48,4 +49,10 @@ TEST(ColorTest, DefaultAndEquality)
     EXPECT_FALSE(black == CColor(0, 0, 0, 254));
     EXPECT_FALSE(CColor(1, 2, 3) == CColor(3, 2, 1));
     EXPECT_TRUE(CColor(1, 2, 3) != CColor(1, 2, 4));
+}
+
+// Tests that a failed check shows a colour's four fields, red first.
+TEST(ColorTest, PrintsItsFields)
+{
+    EXPECT_EQ("CColor(1, 2, 3, 255)", testing::PrintToString(CColor(1, 2, 3)));
 }

@@ -184,3 +184,47 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
     }
     rmdir(runtime);
 }
+
+// Tests that the no-display error names each display setting as the user left
+// it: its value when set, "not set" when unset or empty.
+TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
+{
+    const std::string kLong = "host-" + std::string(300, 'x') + ":0";
+    struct Case
+    {
+        const char* display;  // DISPLAY, or null for unset
+        const char* wayland;  // WAYLAND_DISPLAY, or null for unset
+        std::string described;
+    };
+    const Case cases[] = {
+        {"none", "wayland-none", "DISPLAY=none, WAYLAND_DISPLAY=wayland-none"},
+        {"", "", "DISPLAY not set, WAYLAND_DISPLAY not set"},
+        {nullptr, "wayland-none", "DISPLAY not set, WAYLAND_DISPLAY=wayland-none"},
+        // A long name is shown whole.
+        {kLong.c_str(), nullptr, "DISPLAY=" + kLong + ", WAYLAND_DISPLAY not set"},
+    };
+    // No compositor behind any name: an empty runtime folder.
+    char runtime[] = "/tmp/quillimore-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(runtime));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.described);
+        const ChildResult r = RunInChild([&] {
+            const auto set = [](const char* name, const char* value) {
+                if (value != nullptr)
+                    setenv(name, value, 1);
+                else
+                    unsetenv(name);
+            };
+            set("DISPLAY", c.display);
+            set("WAYLAND_DISPLAY", c.wayland);
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
+            unsetenv("SDL_VIDEODRIVER");
+            sdl.Init(SDL_INIT_VIDEO);
+        });
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ("Error in CSDL::Init : no display could be opened (" + std::string(c.described) +
+                      "); SDL fell back to its offscreen video driver, which shows nothing\n",
+                  r.out);
+    }
+    rmdir(runtime);
+}

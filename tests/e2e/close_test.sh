@@ -5,6 +5,9 @@
 # window, then SDL, in that order. It takes a frame or two on an idle machine;
 # the bound, 10 s, is for a loaded one, where a frame can take seconds (how
 # soon a close request is taken behind a flood of input is the flood test's).
+# SDL runs its video (and the events that video brings) and nothing else. The
+# renderer is an accelerated one, with no vertical sync; every frame, the
+# last one included, ends with a pause of 2 ms.
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb "$WORK" || fail "no X server"
@@ -23,18 +26,24 @@ SDL_SetHintWithPriority SDL_NO_SIGNAL_HANDLERS=0 override
 SDL_SetHintWithPriority SDL_WINDOWS_NO_CLOSE_ON_ALT_F4=0 override
 SDL_SetHintWithPriority SDL_WINDOWS_ENABLE_MESSAGELOOP=1 override
 SDL_Init
+subsystems video events
 SDL_CreateWindow
 SDL_CreateRenderer
+renderer accelerated
 SDL_CreateTexture
 SDL_UpdateTexture
 SDL_RenderCopy
 SDL_RenderPresent
+SDL_Delay 2
 buffer released
 SDL_DestroyTexture
 SDL_DestroyRenderer
 SDL_DestroyWindow
 SDL_Quit'
-actual=$(grep -v '^presents ' "$WORK/calls")
+actual=$(grep -v '^presents \|^delays ' "$WORK/calls")
 [ "$actual" = "$expected" ] || fail "calls were:
 $actual"
-echo "closed in ${elapsed_ms} ms after $(grep '^presents ' "$WORK/calls" | cut -d' ' -f2) frames; released in order"
+presents=$(sed -n 's/^presents //p' "$WORK/calls")
+delays=$(sed -n 's/^delays //p' "$WORK/calls")
+[ "$delays" = "$presents" ] || fail "$presents frames presented, $delays pauses"
+echo "closed in ${elapsed_ms} ms after $presents frames; released in order"

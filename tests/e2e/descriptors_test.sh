@@ -3,7 +3,8 @@
 # Started with standard output (or all three standard descriptors) closed,
 # the program still fails with status 1 when an SDL call fails, and its error
 # line goes to /dev/null, never into the X connection that would otherwise
-# have taken descriptor 1. strace shows where each write went.
+# have taken descriptor 1; started with all three open, it reopens nothing.
+# strace shows where each write went.
 . "$(dirname "$0")/lib.sh"
 
 # LeakSanitizer cannot check a process that strace is tracing.
@@ -16,10 +17,12 @@ start_xvfb "$WORK" || fail "no X server"
 run_traced() {
     local closed=$1
     shift
-    local command=(strace -f -yy -o "$WORK/trace" -e "trace=socket,connect,write"
+    local command=(strace -f -yy -o "$WORK/trace" -e "trace=socket,connect,write,openat"
         env "${SANITIZER_SETTINGS[@]}" "$@" "$QUILLIMORE_BIN")
     STATUS=0
     case $closed in
+    # Descriptor 3 closed too, whatever ran this test left open there.
+    none) timeout 20 "${command[@]}" 3<&- || STATUS=$? ;;
     1) timeout 20 "${command[@]}" >&- || STATUS=$? ;;
     012) timeout 20 "${command[@]}" <&- >&- 2>&- || STATUS=$? ;;
     esac
@@ -49,3 +52,12 @@ for row in "${CASES[@]}"; do
     fi
     echo "$name: status 1; ${written#* }"
 done
+
+# With all three open, the program opens nothing on /dev/null before it
+# connects to the X server: the descriptors above 2 are not its business.
+run_traced none LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer
+[ "$STATUS" = 1 ] || fail "all open: exit status $STATUS"
+main=$(head -n 1 "$WORK/trace" | cut -d' ' -f1)
+opened=$(awk -v pid="$main" '$1 == pid && /socket\(/ { exit } $1 == pid && /"\/dev\/null"/' "$WORK/trace")
+[ -z "$opened" ] || fail "all open: /dev/null opened: $opened"
+echo "all open: nothing reopened"

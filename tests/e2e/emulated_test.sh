@@ -40,12 +40,12 @@ done
 sleep 3
 x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
 y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
-import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
+import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
 "$CLOSE_WINDOW" Quillimore 10
 wait_program 20
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS $(cat "$WORK/out" "$WORK/err")"
 check_ant_picture "$WORK/shot.png" $seed
-echo "640x480 after $(sed -n 's/^presents //p' "$WORK/calls") frames: $PICTURE"
+echo "$GRID_SIZE after $(sed -n 's/^presents //p' "$WORK/calls") frames: $PICTURE"
 echo "close request: exit 0"
 
 start_emulated

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Each checked SDL call that the program makes, made to fail: the program
 # prints exactly "Error in CSDL::<Name> : <SDL's text>" and exits 1, and
-# releases nothing afterwards.
+# releases nothing afterwards. Where the video driver has no accelerated
+# renderer (SDL's dummy driver, named), the program stops at CSDL::CreateRenderer.
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb "$WORK" || fail "no X server"
@@ -23,3 +24,10 @@ for function in SDL_SetHintWithPriority SDL_Init SDL_CreateWindow SDL_CreateRend
     [ -z "$after" ] || fail "$function: called after the failure: $after"
     echo "$expected"
 done
+
+start_program SDL_VIDEODRIVER=dummy
+wait_program 10
+[ "$STATUS" = 1 ] || fail "dummy driver: exit status $STATUS"
+grep -qx 'Error in CSDL::CreateRenderer : .*' "$WORK/out" || fail "dummy driver: printed $(cat "$WORK/out")"
+[ "$(wc -l <"$WORK/out")" = 1 ] || fail "dummy driver: not one line"
+cat "$WORK/out"

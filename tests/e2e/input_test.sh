@@ -13,7 +13,7 @@ xdotool mousemove --window "$window" 320 240 click 1 click 3 mousemove 10 10 mou
 xdotool key --delay 5 Escape q Return space alt+F4 ctrl+c ctrl+q
 xdotool type --delay 5 'quit'
 for _ in 1 2 3; do
-    xdotool mousemove --window "$window" $((RANDOM % 640)) $((RANDOM % 480)) click 1
+    xdotool mousemove --window "$window" $((RANDOM % GRID_WIDTH)) $((RANDOM % GRID_HEIGHT)) click 1
 done
 sleep 1
 expect_running

@@ -39,6 +39,12 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
 fi
 
+# The program's grid size, ant count and buffer size: GRID_WIDTH, GRID_HEIGHT,
+# ANT_COUNT and BUFFER_BYTES.
+eval "$("$ANT_COLOURS" --figures)"
+# shellcheck disable=SC2034  # read by the tests
+GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
+
 # The program's windows are found by its process id (SDL sets _NET_WM_PID).
 # shellcheck disable=SC2034  # read by watch.sh
 OWN_WINDOWS=1

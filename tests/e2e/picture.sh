@@ -1,15 +1,15 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
-# picture.sh: checks a picture of the program's 640 x 480 area, for the tests
+# picture.sh: checks a picture of the program's grid-sized area, for the tests
 # that take one (sourced after the test's lib.sh, which sets WORK and fail).
 
-# Fails unless PNG is 640 x 480, nearly all opaque black, with at least one
+# Fails unless PNG is GRID_SIZE, nearly all opaque black, with at least one
 # other pixel. Leaves its colours in $WORK/histogram, "COUNT R,G,B" a line,
 # and sets BLACK, TRAIL (the other pixels) and COLOURS (how many others).
 #   read_ant_picture PNG
 read_ant_picture() {
     local png=$1
-    [ "$(identify -format '%wx%h' "$png")" = 640x480 ] ||
+    [ "$(identify -format '%wx%h' "$png")" = "$GRID_SIZE" ] ||
         fail "picture size: $(identify -format '%wx%h' "$png")"
     convert "$png" -format %c histogram:info:- |
         sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
@@ -17,9 +17,9 @@ read_ant_picture() {
     TRAIL=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
     # shellcheck disable=SC2034 # read by the tests
     COLOURS=$(grep -cv '^[0-9]* 0,0,0$' "$WORK/histogram" || true)
-    [ $((BLACK + TRAIL)) = 307200 ] || fail "pixel count: $((BLACK + TRAIL))"
+    [ $((BLACK + TRAIL)) = $((GRID_WIDTH * GRID_HEIGHT)) ] || fail "pixel count: $((BLACK + TRAIL))"
     [ "$TRAIL" -gt 0 ] || fail "no trail pixels"
-    [ $((BLACK * 100)) -ge $((307200 * 95)) ] || fail "only $BLACK black pixels"
+    [ $((BLACK * 100)) -ge $((GRID_WIDTH * GRID_HEIGHT * 95)) ] || fail "only $BLACK black pixels"
 }
 
 # Succeeds when every colour of $WORK/histogram but black is in the file
@@ -35,7 +35,7 @@ stray_colour() {
 }
 
 # Fails unless the picture passes read_ant_picture and every pixel but the
-# black ones is in one of the ten colours the ants get when the clock reads
+# black ones is in one of the ANT_COUNT colours the ants get when the clock reads
 # SEED (the probe's QUILLIMORE_PROBE_TIME). Sets PICTURE to a summary.
 #   check_ant_picture PNG SEED
 check_ant_picture() {

@@ -13,10 +13,10 @@ wait_for_window
 sleep 2
 x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
 y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
-import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
+import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
 "$CLOSE_WINDOW" Quillimore 5 "$PROGRAM_PID"
 wait_program 5
 [ "$STATUS" = 0 ] || fail "exit status: $STATUS"
 
 check_ant_picture "$WORK/shot.png" $seed
-echo "640x480 after $(sed -n 's/^presents //p' "$WORK/calls") frames: $PICTURE"
+echo "$GRID_SIZE after $(sed -n 's/^presents //p' "$WORK/calls") frames: $PICTURE"

@@ -22,5 +22,7 @@ grep -q 'ERROR SUMMARY: 0 errors' "$WORK/memcheck" || fail "$(cat "$WORK/memchec
 for kind in definitely indirectly possibly; do
     grep -q "$kind lost: 0 bytes" "$WORK/memcheck" || fail "memory $kind lost"
 done
-! grep -q '1,228,800 bytes in' "$WORK/memcheck" || fail "a buffer-sized block is left: $(cat "$WORK/memcheck")"
+# valgrind writes the byte count with commas: 1,228,800.
+buffer=$(echo "$BUFFER_BYTES" | sed ':a; s/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/; ta')
+! grep -q "$buffer bytes in" "$WORK/memcheck" || fail "a buffer-sized block is left: $(cat "$WORK/memcheck")"
 echo "$frames frames under memcheck"

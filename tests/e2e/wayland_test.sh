@@ -24,17 +24,17 @@ start_weston_x11
 wait_for_toplevel() {
     wait_for_view "\(role xdg_toplevel, PID $PROGRAM_PID, .*top-level window 'Quillimore' of quillimore,"
     read -r X1 Y1 X2 Y2 _ <<<"$VIEW"
-    [ $((X2 - X1))x$((Y2 - Y1)) = 640x480 ] || fail "toplevel: $VIEW"
+    [ $((X2 - X1))x$((Y2 - Y1)) = "$GRID_SIZE" ] || fail "toplevel: $VIEW"
     wait_for_view "^$X1 [0-9-]+ $X2 $Y1 View [0-9]+ \(role wl_subsurface, PID $PROGRAM_PID,"
     read -r _ BAR_Y1 _ <<<"$VIEW"
 }
 
 start_program SDL_VIDEODRIVER=wayland LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_TIME=$seed
 wait_for_toplevel
-echo "toplevel 640x480 at $X1,$Y1 with a title bar $((Y1 - BAR_Y1)) pixels high"
+echo "toplevel $GRID_SIZE at $X1,$Y1 with a title bar $((Y1 - BAR_Y1)) pixels high"
 sleep 2
 weston_screenshot "$WORK/output.png"
-convert "$WORK/output.png" -crop "640x480+$X1+$Y1" +repage "$WORK/shot.png"
+convert "$WORK/output.png" -crop "$GRID_SIZE+$X1+$Y1" +repage "$WORK/shot.png"
 check_ant_picture "$WORK/shot.png" $seed
 echo "its picture in Weston's output: $PICTURE"
 

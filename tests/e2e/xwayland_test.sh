@@ -16,8 +16,8 @@ start_weston_xwayland
 # A Wayland session's environment: both displays named.
 start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_TIME=$seed
 wait_for_window
-grep -q 'Width: 640$' "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwininfo")"
-grep -q 'Height: 480$' "$WORK/xwininfo" || fail "height: $(cat "$WORK/xwininfo")"
+grep -q "Width: $GRID_WIDTH\$" "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwininfo")"
+grep -q "Height: $GRID_HEIGHT\$" "$WORK/xwininfo" || fail "height: $(cat "$WORK/xwininfo")"
 # Weston shows it as an XWayland window, in the frame its window manager puts
 # around it: a surface of the X server, which Weston started and so connected
 # itself, not one of the program's.
@@ -27,10 +27,10 @@ inner_x=$(sed -n 's/.*Relative upper-left X: *//p' "$WORK/xwininfo")
 inner_y=$(sed -n 's/.*Relative upper-left Y: *//p' "$WORK/xwininfo")
 sleep 2
 weston_screenshot "$WORK/output.png"
-convert "$WORK/output.png" -crop "640x480+$((frame_x + inner_x))+$((frame_y + inner_y))" +repage \
+convert "$WORK/output.png" -crop "$GRID_SIZE+$((frame_x + inner_x))+$((frame_y + inner_y))" +repage \
     "$WORK/shot.png"
 check_ant_picture "$WORK/shot.png" $seed
-echo "XWayland window 640x480 at $((frame_x + inner_x)),$((frame_y + inner_y)) in Weston's output: $PICTURE"
+echo "XWayland window $GRID_SIZE at $((frame_x + inner_x)),$((frame_y + inner_y)) in Weston's output: $PICTURE"
 
 "$CLOSE_WINDOW" Quillimore 10 "$PROGRAM_PID" || fail "the window did not close"
 wait_program 10

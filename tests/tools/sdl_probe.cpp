@@ -5,6 +5,8 @@
 //   QUILLIMORE_PROBE_FAIL=SDL_X    makes SDL_X fail through SDL_SetError
 //   QUILLIMORE_PROBE_QUIT_AFTER=N  posts SDL_QUIT once N frames were presented
 //   QUILLIMORE_PROBE_TIME=T        time() answers T, which fixes the ants' seed
+//   QUILLIMORE_PROBE_DUMP=FILE     writes the pixel buffer, as last uploaded, to
+//                                  FILE when the program releases it
 //   QUILLIMORE_PROBE_KEEP_LIBRARIES=1  dlclose unloads nothing, so that a leak
 //                                  check at exit can still name the libraries
 //                                  SDL loaded and dropped
@@ -24,6 +26,8 @@ namespace {
 
 void* pixels = nullptr;  // the buffer the program uploads
 long presents = 0;
+long delays = 0;
+std::size_t size = 0;  // the texture's bytes, 4 a pixel
 
 const char* Setting(const char* name)
 {
@@ -73,7 +77,26 @@ int SDL_Init(Uint32 flags)
 {
     NEXT(SDL_Init);
     Log("SDL_Init");
-    return Fails("SDL_Init") ? -1 : next(flags);
+    if (Fails("SDL_Init"))
+        return -1;
+    const int result = next(flags);
+    // What SDL then runs: "subsystems video events", say.
+    const struct
+    {
+        Uint32 flag;
+        const char* name;
+    } subsystems[] = {{SDL_INIT_TIMER, "timer"},   {SDL_INIT_AUDIO, "audio"},
+                      {SDL_INIT_VIDEO, "video"},   {SDL_INIT_JOYSTICK, "joystick"},
+                      {SDL_INIT_HAPTIC, "haptic"}, {SDL_INIT_GAMECONTROLLER, "gamecontroller"},
+                      {SDL_INIT_EVENTS, "events"}, {SDL_INIT_SENSOR, "sensor"}};
+    char line[128] = "subsystems";
+    for (const auto& s : subsystems)
+        if (SDL_WasInit(s.flag) == s.flag) {
+            std::strncat(line, " ", sizeof line - std::strlen(line) - 1);
+            std::strncat(line, s.name, sizeof line - std::strlen(line) - 1);
+        }
+    Log(line);
+    return result;
 }
 
 SDL_bool SDL_SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority)
@@ -97,7 +120,20 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
 {
     NEXT(SDL_CreateRenderer);
     Log("SDL_CreateRenderer");
-    return Fails("SDL_CreateRenderer") ? nullptr : next(window, index, flags);
+    if (Fails("SDL_CreateRenderer"))
+        return nullptr;
+    SDL_Renderer* renderer = next(window, index, flags);
+    // What the program got: "renderer accelerated", "renderer software",
+    // with " vsync" when it waits for the display.
+    SDL_RendererInfo info;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        char line[64];
+        SDL_snprintf(line, sizeof line, "renderer %s%s",
+                     (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
+                     (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "");
+        Log(line);
+    }
+    return renderer;
 }
 
 int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
@@ -127,6 +163,9 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* da
     if (pixels == nullptr)
         Log("SDL_UpdateTexture");
     pixels = const_cast<void*>(data);
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
+        size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     return Fails("SDL_UpdateTexture") ? -1 : next(texture, rect, data, pitch);
 }
 
@@ -153,6 +192,17 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
         event.type = SDL_QUIT;
         SDL_PushEvent(&event);
     }
+}
+
+void SDL_Delay(Uint32 ms)
+{
+    NEXT(SDL_Delay);
+    if (++delays == 1) {
+        char line[64];
+        SDL_snprintf(line, sizeof line, "SDL_Delay %u", static_cast<unsigned>(ms));
+        Log(line);
+    }
+    next(ms);
 }
 
 void SDL_DestroyTexture(SDL_Texture* texture)
@@ -182,6 +232,8 @@ void SDL_Quit(void)
     char line[64];
     SDL_snprintf(line, sizeof line, "presents %ld", presents);
     Log(line);
+    SDL_snprintf(line, sizeof line, "delays %ld", delays);
+    Log(line);
     Log("SDL_Quit");
     next();
 }
@@ -206,19 +258,48 @@ int dlclose(void* handle) noexcept
 
 }  // extern "C"
 
+namespace {
+
+// The buffer as the program last uploaded it: as many bytes as the texture holds.
+void Dump()
+{
+    const char* path = Setting("QUILLIMORE_PROBE_DUMP");
+    if (path == nullptr)
+        return;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const auto* bytes = static_cast<const char*>(pixels);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, bytes, left);
+        if (n <= 0)
+            break;
+        bytes += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+}  // namespace
+
 // The buffer is the one array the program releases; note when it goes.
 void operator delete[](void* p) noexcept
 {
     static const auto next = NextSymbol<void (*)(void*)>("_ZdaPv");
-    if (p != nullptr && p == pixels)
+    if (p != nullptr && p == pixels) {
         Log("buffer released");
+        Dump();
+    }
     next(p);
 }
 
 void operator delete[](void* p, std::size_t size) noexcept
 {
     static const auto next = NextSymbol<void (*)(void*, std::size_t)>("_ZdaPvm");
-    if (p != nullptr && p == pixels)
+    if (p != nullptr && p == pixels) {
         Log("buffer released");
+        Dump();
+    }
     next(p, size);
 }

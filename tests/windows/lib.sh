@@ -44,6 +44,10 @@ start_wine() {
     "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
     cc -O -o "$WORK/close_window" "$SOURCE_DIR/tests/tools/close_window.c" -lX11 ||
         fail "cannot build close_window"
+    # The program's grid size, ant count and buffer size: GRID_WIDTH,
+    # GRID_HEIGHT, ANT_COUNT and BUFFER_BYTES, from the Windows build.
+    eval "$("$WINE" "$ANT_COLOURS" --figures | tr -d '\r')"
+    GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 }
 
 # Runs a Windows program in the background, its standard output in $WORK/out
@@ -58,8 +62,8 @@ start_program() {
 
 # The checks every copy of the program must pass:
 #   check_program EXE
-# - a viewable 640 x 480 window named Quillimore, whose picture after three
-#   seconds is opaque black and the colours of the ten ants that the clock's
+# - a viewable window of the grid's size named Quillimore, whose picture after
+#   three seconds is opaque black and the colours of the ants that the clock's
 #   second at the start gives (the program seeds its generator with it);
 # - WM_DELETE_WINDOW ends it with status 0 within 5 s, nothing printed (Wine
 #   waits up to 2 s for a window manager to take a destroyed window back, and
@@ -71,8 +75,9 @@ check_program() {
     before=$(date +%s)
     start_program "$exe"
     wait_for_window
-    if ! grep -q 'Width: 640$' "$WORK/xwininfo" || ! grep -q 'Height: 480$' "$WORK/xwininfo"; then
-        fail "window is not 640 x 480: $(grep -E 'Width|Height' "$WORK/xwininfo")"
+    if ! grep -q "Width: $GRID_WIDTH\$" "$WORK/xwininfo" ||
+        ! grep -q "Height: $GRID_HEIGHT\$" "$WORK/xwininfo"; then
+        fail "window is not $GRID_SIZE: $(grep -E 'Width|Height' "$WORK/xwininfo")"
     fi
     sleep 3
     x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
@@ -81,7 +86,7 @@ check_program() {
     # that is still all black is taken again, a second later, up to 10 times.
     local tries
     for tries in $(seq 10); do
-        import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
+        import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
         convert "$WORK/shot.png" -format %c histogram:info:- | grep -qv '(0,0,0' || break
         [ "$tries" = 10 ] || sleep 1
     done
@@ -97,7 +102,7 @@ check_program() {
     [ ! -s "$WORK/err" ] || fail "printed on standard error: $(cat "$WORK/err")"
 
     read_ant_picture "$WORK/shot.png"
-    [ "$COLOURS" -le 10 ] || fail "$COLOURS colours besides black"
+    [ "$COLOURS" -le "$ANT_COUNT" ] || fail "$COLOURS colours besides black"
     # The seed is one of the seconds between the start and the picture: the
     # program reads the clock after its window and renderer are made, which
     # on a busy machine (Wine's first OpenGL context, its shaders compiled)
@@ -109,9 +114,9 @@ check_program() {
             break
         fi
     done
-    [ -n "$found" ] || fail "the colours are no ten ants' of a second from $before to $shot:
+    [ -n "$found" ] || fail "the colours are no $ANT_COUNT ants' of a second from $before to $shot:
 $(cat "$WORK/histogram")"
-    echo "640x480: $BLACK black, $TRAIL in $COLOURS ant colours (seed $found)"
+    echo "$GRID_SIZE: $BLACK black, $TRAIL in $COLOURS ant colours (seed $found)"
 
     start_program "$exe" SDL_VIDEODRIVER=no-such-driver
     wait_program 10

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// color_print.h: how a failed check shows a CColor
+#pragma once
+
+#include <ostream>
+
+#include "color.h"
+
+// GoogleTest finds this beside CColor and prints "CColor(r, g, b, a)" in
+// place of the object's raw bytes.
+inline void PrintTo(const CColor& colour, std::ostream* os)
+{
+    *os << "CColor(" << static_cast<int>(colour.r) << ", " << static_cast<int>(colour.g) << ", "
+        << static_cast<int>(colour.b) << ", " << static_cast<int>(colour.a) << ")";
+}
