@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 CSDL sdl;
 
@@ -35,23 +36,22 @@ const char* ValueOf(const char* name)
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// Copies text into shown, cut to fit, with its control characters written as
-// \n, \r, \t or \xHH and everything else as it is.
-void EscapeControls(char* shown, std::size_t size, const char* text)
+// The text with its control characters written as \n, \r, \t or \xHH and
+// everything else as it is.
+std::string EscapeControls(const char* text)
 {
-    std::size_t n = 0;
-    // Room is left for the longest escape and the terminating zero.
-    for (; *text != '\0' && n + 5 <= size; ++text) {
+    std::string shown;
+    for (; *text != '\0'; ++text) {
         const auto c = static_cast<unsigned char>(*text);
-        const char* escape = c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : nullptr;
-        if (c >= 0x20 && c != 0x7F)
-            shown[n++] = *text;
-        else if (escape != nullptr)
-            n += static_cast<std::size_t>(SDL_snprintf(shown + n, size - n, "%s", escape));
-        else
-            n += static_cast<std::size_t>(SDL_snprintf(shown + n, size - n, "\\x%02x", c));
+        if (c >= 0x20 && c != 0x7F) {
+            shown += *text;
+            continue;
+        }
+        char hex[5];
+        SDL_snprintf(hex, sizeof hex, "\\x%02x", c);
+        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : hex;
     }
-    shown[n] = '\0';
+    return shown;
 }
 
 }  // namespace
@@ -182,8 +182,7 @@ void CSDL::Error(const char* scope)
     // SDL's text can quote the environment (a driver's name, DISPLAY), which
     // may hold a newline or a terminal's escape sequence: written escaped, it
     // stays one plain line.
-    char text[4 * 1024 + 1];
-    EscapeControls(text, sizeof text, SDL_GetError());
-    std::printf("Error in %s : %s\n", scope, text);
+    const std::string text = EscapeControls(SDL_GetError());
+    std::printf("Error in %s : %s\n", scope, text.c_str());
     std::exit(1);
 }

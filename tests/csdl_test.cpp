@@ -38,6 +38,13 @@ TEST(CsdlTest, CallsPassTheirArgumentsOn)
     EXPECT_EQ(7, w);
     EXPECT_EQ(5, h);
 
+    // The whole texture and the target start blank and grey, so that a copy
+    // from or to the wrong place shows.
+    const Uint32 blank[5][7] = {};
+    sdl.UpdateTexture(texture, nullptr, blank, static_cast<int>(sizeof blank[0]));
+    sdl.SetRenderDrawColor(renderer, 128, 128, 128, 255);
+    sdl.RenderClear(renderer);
+
     // Two rows from a pitch wider than they are, into the texture's corner,
     // copied from there to another place on the target: each row starts a
     // pitch after the last, and each pixel lands where it was put.

@@ -30,11 +30,11 @@ TEST(ErrorDeathTest, PrintsScopeAndSdlText)
 TEST(ErrorDeathTest, EscapesControlCharacters)
 {
     const ChildResult r = RunInChild([] {
-        SDL_SetError("%s", "a\nError in CSDL::Fake : b\r\t\x1b[2J\x7f\x01 caf\xc3\xa9 \\n %d");
+        SDL_SetError("%s", "a\nError in CSDL::Fake : b\r\t\x1b[2J\x7f\x01\x1f~ caf\xc3\xa9 \\n %d");
         sdl.Error("CSDL::Something");
     });
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("Error in CSDL::Something : a\\nError in CSDL::Fake : b\\r\\t\\x1b[2J\\x7f\\x01 "
+    EXPECT_EQ("Error in CSDL::Something : a\\nError in CSDL::Fake : b\\r\\t\\x1b[2J\\x7f\\x01\\x1f~ "
               "caf\xc3\xa9 \\n %d\n",
               r.out);
 }
