@@ -34,9 +34,10 @@ TEST(ErrorDeathTest, EscapesControlCharacters)
         sdl.Error("CSDL::Something");
     });
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("Error in CSDL::Something : a\\nError in CSDL::Fake : b\\r\\t\\x1b[2J\\x7f\\x01\\x1f~ "
-              "caf\xc3\xa9 \\n %d\n",
-              r.out);
+    EXPECT_EQ(
+        "Error in CSDL::Something : a\\nError in CSDL::Fake : b\\r\\t\\x1b[2J\\x7f\\x01\\x1f~ "
+        "caf\xc3\xa9 \\n %d\n",
+        r.out);
 }
 
 // Tests that each checked wrapper ends the process with its own scope and the
