@@ -5,7 +5,12 @@
 # makes each zip again with the zip tool: the same entries in the same order,
 # modes 0755 or 0644, times clamped to SOURCE_DATE_EPOCH (in UTC), and no
 # owner or other extra fields (zip -X).
-if(NOT CPACK_GENERATOR STREQUAL "ZIP")
+# Also run as a script on zips made otherwise (the browser's):
+#   cmake -DQUILLIMORE_ZIPS=<zip;...> -DCPACK_QUILLIMORE_SOURCE_DATE_EPOCH=<epoch>
+#     -P NormaliseZip.cmake
+if(DEFINED QUILLIMORE_ZIPS)
+  set(CPACK_PACKAGE_FILES ${QUILLIMORE_ZIPS})
+elseif(NOT CPACK_GENERATOR STREQUAL "ZIP")
   return()
 endif()
 find_program(QUILLIMORE_ZIP zip)
