@@ -14,9 +14,9 @@
 # browser's Emscripten's). The commit is HEAD, or HEAD with the work tree's
 # changes to tracked files when there are some. SDL2 for Windows and for the
 # browser and the sysroots of the other architectures come from the cache
-# (made first if needed); with --sdl, SDL2 for Windows is also built twice
-# afresh, under each set of conditions (the clock real in both), and its
-# SDL2.dll compared.
+# (made first if needed); with --sdl, SDL2 for Windows and for the browser
+# are also built twice afresh, under each set of conditions (the clock real
+# in both), and SDL2.dll compared (the browser's in the page).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/scripts/deps.sh"
@@ -101,7 +101,9 @@ compare() {  # WHAT DIR DIR
 # SDL2 for Windows and for the browser, and the other architectures' sysroots:
 # the first release takes them from the cache (making them there if they are
 # missing), the second from a copy of that cache in the other user's home.
-# With --sdl each builds its own SDL2 for Windows, in a cache of its own.
+# With --sdl each builds its own SDL2 for Windows and for the browser, in a
+# cache of its own (the browser's is compared through the page it is linked
+# into).
 if [ -n "$check_sdl" ]; then
     [ -d "$cache/sdl2-source" ] || (cd "$first" && WINDOWS_TESTS=OFF \
         WINDOWS_BUILD_DIR="$work/sdl-fetch" scripts/windows >/dev/null)
@@ -121,7 +123,9 @@ if [ -z "$check_sdl" ]; then
         [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
     done
 fi
-for prefix in "$cache"/sdl2-web-*/ "$cache"/sysroot-arm64-*/ "$cache"/sysroot-armhf-*/; do
+prefixes=("$cache"/sysroot-arm64-*/ "$cache"/sysroot-armhf-*/)
+[ -n "$check_sdl" ] || prefixes+=("$cache"/sdl2-web-*/)
+for prefix in "${prefixes[@]}"; do
     [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
 done
 # The sysroots' apt lists, which the second brings up to date.
