@@ -92,5 +92,10 @@ string(REGEX REPLACE "\n" "\n " QUILLIMORE_LICENCE_TEXT "${licence_text}")
 configure_file(data/packaging/copyright.in copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+# lintian's override for the words it finds in the program's machine code
+# (see the file).
+install(FILES data/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillimore
+  COMPONENT debian EXCLUDE_FROM_ALL)
 
 include(PackageLinux)

@@ -7,10 +7,19 @@
 
 # Waits until the program's window is mapped (up to 30 s: a small CI machine
 # running several tests at once, or Wine's first start in a prefix, can take
-# many seconds); $WORK/xwininfo then describes the window.
+# many seconds); $WORK/xwininfo then describes the window. With OWN_WINDOWS
+# set, only a window that PROGRAM_PID owns (its _NET_WM_PID) counts, not one
+# that an earlier run left for the server to destroy.
 wait_for_window() {
+    local id
     for _ in $(seq 600); do
-        if xwininfo -name Quillimore >"$WORK/xwininfo" 2>/dev/null &&
+        if [ -n "${OWN_WINDOWS:-}" ]; then
+            id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^Quillimore$' \
+                2>/dev/null | head -n 1) || true
+        else
+            id=$(xwininfo -name Quillimore 2>/dev/null | awk '/Window id:/ { print $4 }') || true
+        fi
+        if [ -n "$id" ] && xwininfo -id "$id" >"$WORK/xwininfo" 2>/dev/null &&
             grep -q 'IsViewable' "$WORK/xwininfo"; then
             return 0
         fi

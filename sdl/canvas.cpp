@@ -53,10 +53,37 @@ constexpr Uint32 kIgnoredEvents[] = {
     SDL_SENSORUPDATE,
 };
 
+// The settings that decide whether closing the window, SIGINT and SIGTERM
+// become SDL_QUIT, the one event the program ends on. A user may have set
+// any of them (as variables of the same name) for some other program; here
+// they keep their defaults whatever the environment says. Every other SDL
+// setting, the video and render drivers among them, stays the user's.
+struct Hint
+{
+    const char* name;
+    const char* value;
+};
+constexpr Hint kClosingHints[] = {
+    // "0" leaves the last window's close request a window event, which the
+    // program drops, with no SDL_QUIT after it.
+    {SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1"},
+    // "1" installs no handlers for SIGINT and SIGTERM, which then kill the
+    // program instead of becoming SDL_QUIT.
+    {SDL_HINT_NO_SIGNAL_HANDLERS, "0"},
+    // Windows: "1" makes Alt+F4 an ordinary key, so it no longer closes.
+    {SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0"},
+    // Windows: "0" stops SDL reading the window's messages, the close request
+    // (WM_CLOSE) among them.
+    {SDL_HINT_WINDOWS_ENABLE_MESSAGELOOP, "1"},
+};
+
 }  // namespace
 
 void CCanvas::Init(const char* title, std::int32_t w, std::int32_t h)
 {
+    // Before SDL_Init: the signal handlers are installed there.
+    for (const Hint& hint : kClosingHints)
+        sdl.SetHintWithPriority(hint.name, hint.value, SDL_HINT_OVERRIDE);
     sdl.Init(SDL_INIT_VIDEO);
     // After SDL_Init, which turns text input on. Window events, user events
     // and SDL_QUIT stay in the queue.

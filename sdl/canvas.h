@@ -20,8 +20,9 @@ public:
     SDL_Texture* texture;
     CColor* pixels = nullptr;
 
-    // SDL video, with the input devices' events kept out of its queue, the
-    // window and its renderer.
+    // SDL video, with the settings that turn closing and SIGINT and SIGTERM
+    // into SDL_QUIT held at their defaults and the input devices' events kept
+    // out of its queue, the window and its renderer.
     void Init(const char* title, std::int32_t w, std::int32_t h);
     // The static texture and a buffer of width * height words, all 0.
     void CreateBuffer();

@@ -38,6 +38,25 @@ void DescribeVariable(char* text, std::size_t size, const char* name)
         SDL_snprintf(text, size, "%s not set", name);
 }
 
+// Copies text into shown, cut to fit, with its control characters written as
+// \n, \r, \t or \xHH and everything else as it is.
+void EscapeControls(char* shown, std::size_t size, const char* text)
+{
+    std::size_t n = 0;
+    // Room is left for the longest escape and the terminating zero.
+    for (; *text != '\0' && n + 5 <= size; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        const char* escape = c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : nullptr;
+        if (c >= 0x20 && c != 0x7F)
+            shown[n++] = *text;
+        else if (escape != nullptr)
+            n += static_cast<std::size_t>(SDL_snprintf(shown + n, size - n, "%s", escape));
+        else
+            n += static_cast<std::size_t>(SDL_snprintf(shown + n, size - n, "\\x%02x", c));
+    }
+    shown[n] = '\0';
+}
+
 }  // namespace
 
 void CSDL::Init(Uint32 flags)
@@ -61,6 +80,14 @@ void CSDL::Init(Uint32 flags)
                  "which shows nothing",
                  x11, wayland, driver);
     Error("CSDL::Init");
+}
+
+void CSDL::SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority)
+{
+    if (SDL_SetHintWithPriority(name, value, priority) == SDL_FALSE) {
+        SDL_SetError("%s could not be set to %s", name, value);
+        Error("CSDL::SetHintWithPriority");
+    }
 }
 
 Uint8 CSDL::EventState(Uint32 type, int state)
@@ -154,6 +181,11 @@ void CSDL::Quit()
 
 void CSDL::Error(const char* scope)
 {
-    std::printf("Error in %s : %s\n", scope, SDL_GetError());
+    // SDL's text can quote the environment (a driver's name, DISPLAY), which
+    // may hold a newline or a terminal's escape sequence: written escaped, it
+    // stays one plain line.
+    char text[4 * 1024 + 1];
+    EscapeControls(text, sizeof text, SDL_GetError());
+    std::printf("Error in %s : %s\n", scope, text);
     std::exit(1);
 }

@@ -14,6 +14,9 @@ public:
     // fell back to a driver that shows nothing (offscreen or dummy) that its
     // video-driver setting did not name.
     void Init(Uint32 flags);
+    // Sets one of SDL's hints. SDL gives no text when it refuses (a hint set
+    // before with a higher priority, or no memory), so the error names it.
+    void SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority);
     // Sets whether events of one type enter the queue; returns the old state.
     Uint8 EventState(Uint32 type, int state);
     SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +66,41 @@ TEST(BinaryTest, NoAcceleratedRendererFailsCreateRenderer)
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("Error in CSDL::CreateRenderer : " + text + "\n", r.out);
+}
+
+// Tests that what the environment puts into the error line cannot make it two
+// lines, or send the terminal an escape sequence: DISPLAY quoted in the
+// no-display error, and a driver's name in SDL's own text.
+TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
+{
+    char runtime[] = "/tmp/quillimore-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(runtime));
+    struct Case
+    {
+        std::vector<std::string> env;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"DISPLAY=:999\nError in CSDL::Fake : injected", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+         "Error in CSDL::Init : no display could be opened (DISPLAY=:999\\nError in CSDL::Fake : "
+         "injected, WAYLAND_DISPLAY not set); SDL fell back to its offscreen video driver, which "
+         "shows nothing\n"},
+        {{"DISPLAY=", "WAYLAND_DISPLAY=w\x1b]0;title\x07", "SDL_VIDEODRIVER="},
+         "Error in CSDL::Init : no display could be opened (DISPLAY not set, "
+         "WAYLAND_DISPLAY=w\\x1b]0;title\\x07); SDL fell back to its offscreen video driver, "
+         "which shows nothing\n"},
+        {{"SDL_VIDEODRIVER=x\r\nError in CSDL::Fake : injected"},
+         "Error in CSDL::Init : x\\r\\nError in CSDL::Fake : injected not available\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> env = c.env;
+        env.push_back("XDG_RUNTIME_DIR=" + std::string(runtime));
+        // A sanitizer build's leak check would otherwise end the program at
+        // exit, over what D-Bus keeps, before its output is flushed.
+        env.emplace_back("LSAN_OPTIONS=suppressions=" QUILLIMORE_LSAN_SUPPRESSIONS);
+        const ChildResult r = RunProgram({QUILLIMORE_EMULATOR QUILLIMORE_BINARY}, env);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(c.out, r.out);
+    }
+    rmdir(runtime);
 }

@@ -25,6 +25,20 @@ TEST(ErrorDeathTest, PrintsScopeAndSdlText)
     EXPECT_EQ("Error in CSDL::Something : the widget failed with 42\n", r.out);
 }
 
+// Tests that control characters in SDL's text are written as escapes, so that
+// the error is always one line, while the rest of the text is kept as it is.
+TEST(ErrorDeathTest, EscapesControlCharacters)
+{
+    const ChildResult r = RunInChild([] {
+        SDL_SetError("%s", "a\nError in CSDL::Fake : b\r\t\x1b[2J\x7f\x01 caf\xc3\xa9 \\n %d");
+        sdl.Error("CSDL::Something");
+    });
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("Error in CSDL::Something : a\\nError in CSDL::Fake : b\\r\\t\\x1b[2J\\x7f\\x01 "
+              "caf\xc3\xa9 \\n %d\n",
+              r.out);
+}
+
 // Tests that each checked wrapper ends the process with its own scope and the
 // text SDL gave for the failure, when its SDL function really fails.
 TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
@@ -55,12 +69,13 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
         {"CSDL::RenderCopy", [] { return SDL_RenderCopy(nullptr, nullptr, nullptr, nullptr) != 0; },
          [] { sdl.RenderCopy(nullptr, nullptr, nullptr, nullptr); }},
     };
-    // SDL_Init fails on a video driver that does not exist; the other calls
-    // fail on null handles or with SDL not started.
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    // SDL_Init fails on a video driver that does not exist, named in the
+    // child only; the other calls fail on null handles or with SDL not
+    // started.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scope);
         const ChildResult raw = RunInChild([&] {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
             if (!c.raw())
                 std::exit(2);
             std::printf("%s", SDL_GetError());
@@ -68,12 +83,37 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
         ASSERT_EQ(0, raw.status) << "the bare call did not fail";
         ASSERT_FALSE(raw.out.empty());
 
-        const ChildResult wrapped = RunInChild(c.wrapped);
+        const ChildResult wrapped = RunInChild([&] {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            c.wrapped();
+        });
         EXPECT_TRUE(wrapped.exited);
         EXPECT_EQ(1, wrapped.status);
         EXPECT_EQ("Error in " + std::string(c.scope) + " : " + raw.out + "\n", wrapped.out);
     }
-    unsetenv("SDL_VIDEODRIVER");
+}
+
+// Tests that a hint set with override priority wins over the variable of its
+// name, and that a hint SDL refuses ends the process naming it, as SDL gives
+// no text of its own then.
+TEST(ErrorDeathTest, SetHintWithPriority)
+{
+    const ChildResult set = RunInChild([] {
+        setenv("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0", 1);
+        sdl.SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1", SDL_HINT_OVERRIDE);
+        std::printf("%s", SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE));
+    });
+    EXPECT_EQ(0, set.status);
+    EXPECT_EQ("1", set.out);
+
+    const ChildResult refused = RunInChild([] {
+        SDL_SetHintWithPriority("QUILLIMORE_TEST_HINT", "1", SDL_HINT_OVERRIDE);
+        sdl.SetHintWithPriority("QUILLIMORE_TEST_HINT", "2", SDL_HINT_NORMAL);
+    });
+    EXPECT_TRUE(refused.exited);
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ("Error in CSDL::SetHintWithPriority : QUILLIMORE_TEST_HINT could not be set to 2\n",
+              refused.out);
 }
 
 // Tests that calls that succeed print nothing and return.

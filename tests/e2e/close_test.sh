@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
-# program with status 0 within 2 s, after releasing the buffer, texture,
-# renderer and window, then SDL, in that order.
+# program with status 0, after releasing the buffer, texture, renderer and
+# window, then SDL, in that order. It takes a frame or two on an idle machine;
+# the bound, 10 s, is for a loaded one, where a frame can take seconds (how
+# soon a close request is taken behind a flood of input is the flood test's).
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb "$WORK" || fail "no X server"
@@ -10,13 +12,17 @@ start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_LOG="$WORK/calls"
 wait_for_window
 sleep 0.5
 started=$(date +%s%N)
-"$CLOSE_WINDOW" Quillimore 2 || fail "the window did not close"
-wait_program 2
+"$CLOSE_WINDOW" Quillimore 10 "$PROGRAM_PID" || fail "the window did not close"
+wait_program 10
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
-[ "$elapsed_ms" -le 2000 ] || fail "took $elapsed_ms ms to end"
+[ "$elapsed_ms" -le 10000 ] || fail "took $elapsed_ms ms to end"
 
-expected='SDL_Init
+expected='SDL_SetHintWithPriority SDL_QUIT_ON_LAST_WINDOW_CLOSE=1 override
+SDL_SetHintWithPriority SDL_NO_SIGNAL_HANDLERS=0 override
+SDL_SetHintWithPriority SDL_WINDOWS_NO_CLOSE_ON_ALT_F4=0 override
+SDL_SetHintWithPriority SDL_WINDOWS_ENABLE_MESSAGELOOP=1 override
+SDL_Init
 SDL_CreateWindow
 SDL_CreateRenderer
 SDL_CreateTexture

@@ -61,7 +61,7 @@ run_case() {
     after=$(rss_kib)
     started=$(now_ms)
     if [ "$request" = close ]; then
-        "$CLOSE_WINDOW" Quillimore 3 >/dev/null 2>&1 &
+        "$CLOSE_WINDOW" Quillimore 3 "$PROGRAM_PID" >/dev/null 2>&1 &
     else
         kill -TERM "$PROGRAM_PID"
     fi

@@ -7,7 +7,7 @@
 start_xvfb "$WORK" || fail "no X server"
 start_program -- --quit -q 1 /dev/null
 wait_for_window
-window=$(xdotool search --name '^Quillimore$' | head -n 1)
+window=$(xdotool search --pid "$PROGRAM_PID" --name '^Quillimore$' | head -n 1)
 [ -n "$window" ] || fail "xdotool cannot find the window"
 xdotool mousemove --window "$window" 320 240 click 1 click 3 mousemove 10 10 mousemove 600 400
 xdotool key --delay 5 Escape q Return space alt+F4 ctrl+c ctrl+q
@@ -18,7 +18,7 @@ done
 sleep 1
 expect_running
 
-"$CLOSE_WINDOW" Quillimore 5 || fail "could not ask the window to close"
+"$CLOSE_WINDOW" Quillimore 5 "$PROGRAM_PID" || fail "could not ask the window to close"
 wait_program 5
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
 [ ! -s "$WORK/out" ] || fail "unexpected output: $(cat "$WORK/out")"

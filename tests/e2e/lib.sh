@@ -39,6 +39,10 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
 fi
 
+# The program's windows are found by its process id (SDL sets _NET_WM_PID).
+# shellcheck disable=SC2034  # read by watch.sh
+OWN_WINDOWS=1
+
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 # shellcheck source=scripts/program_waits.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_waits.sh"

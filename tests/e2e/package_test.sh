@@ -25,6 +25,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # checker's settings (~/.config/enchant) stay in the work folder.
 # shellcheck source=tests/private_dirs.sh
 . "$SOURCE_DIR/tests/private_dirs.sh"
+# shellcheck source=tests/lintian.sh
+. "$SOURCE_DIR/tests/lintian.sh"
 private_dirs "$work" --home
 
 id=org.quillimore.quillimore
@@ -106,11 +108,8 @@ done
 deb=$(ls "$work"/package/quillimore_*.deb)
 rpm=$(ls "$work"/package/quillimore-*.rpm)
 
-# lintian as strict as it goes, with no overrides; it only ever warns about
-# being run as root.
-out=$(lintian --pedantic --display-info --display-experimental "$deb" 2>&1 |
-    grep -v '^running with root privileges is not recommended!$' || true)
-[ -z "$out" ] || fail "lintian: $out"
+# lintian as strict as it goes (see tests/lintian.sh).
+out=$(lintian_findings "$SOURCE_DIR" "$deb") || fail "$out"
 # rpmlint with the settings an RPM distribution supplies (see the file). The
 # package is unsigned, and rpmlint 2.4 compares the programs' names with the
 # manual pages' section numbers, so it misses quillimore.1.gz.
@@ -123,7 +122,8 @@ grep -q ' 1 packages and 0 specfiles checked' <<<"$out" || fail "rpmlint did not
 # 3. What the Debian package holds, unpacked.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for file in bin/quillimore share/doc/quillimore/copyright share/doc/quillimore/changelog.gz $common; do
+for file in bin/quillimore share/doc/quillimore/copyright share/doc/quillimore/changelog.gz \
+    share/lintian/overrides/quillimore $common; do
     [ -s "$root/usr/$file" ] || fail "not in the .deb: $file"
 done
 [ ! -e "$root/usr/share/doc/quillimore/LICENSE" ] || fail "LICENSE beside the copyright file"

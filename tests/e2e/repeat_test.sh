@@ -6,7 +6,7 @@
 start_xvfb "$WORK" || fail "no X server"
 for run in $(seq 50); do
     start_program --
-    "$CLOSE_WINDOW" Quillimore 10 || fail "run $run: no window"
+    "$CLOSE_WINDOW" Quillimore 10 "$PROGRAM_PID" || fail "run $run: no window"
     wait_program 5
     [ "$STATUS" = 0 ] || fail "run $run: exit status $STATUS"
 done

@@ -14,7 +14,7 @@ sleep 2
 x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
 y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
 import -window root -crop "640x480+$x+$y" +repage "$WORK/shot.png"
-"$CLOSE_WINDOW" Quillimore 5
+"$CLOSE_WINDOW" Quillimore 5 "$PROGRAM_PID"
 wait_program 5
 [ "$STATUS" = 0 ] || fail "exit status: $STATUS"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# SIGINT and SIGTERM each end a running program with status 0.
+# SIGINT and SIGTERM each end a running program with status 0 (within 10 s,
+# for a loaded machine).
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb "$WORK" || fail "no X server"
@@ -9,7 +10,7 @@ for signal in INT TERM; do
     wait_for_window
     sleep 0.3
     kill -"$signal" "$PROGRAM_PID"
-    wait_program 2
+    wait_program 10
     [ "$STATUS" = 0 ] || fail "exit status after SIG$signal: $STATUS"
     echo "SIG$signal: exit 0"
 done

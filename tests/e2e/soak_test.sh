@@ -19,7 +19,7 @@ at10=$(rss_kib)
 sleep 50
 expect_running
 at60=$(rss_kib)
-"$CLOSE_WINDOW" Quillimore 5
+"$CLOSE_WINDOW" Quillimore 5 "$PROGRAM_PID"
 wait_program 5
 [ "$STATUS" = 0 ] || fail "exit status: $STATUS"
 echo "resident memory: $at10 KiB at 10 s, $at60 KiB at 60 s"

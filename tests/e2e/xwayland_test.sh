@@ -32,7 +32,7 @@ convert "$WORK/output.png" -crop "640x480+$((frame_x + inner_x))+$((frame_y + in
 check_ant_picture "$WORK/shot.png" $seed
 echo "XWayland window 640x480 at $((frame_x + inner_x)),$((frame_y + inner_y)) in Weston's output: $PICTURE"
 
-"$CLOSE_WINDOW" Quillimore 10 || fail "the window did not close"
+"$CLOSE_WINDOW" Quillimore 10 "$PROGRAM_PID" || fail "the window did not close"
 wait_program 10
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
 expect_silent

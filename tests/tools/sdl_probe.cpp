@@ -76,6 +76,16 @@ int SDL_Init(Uint32 flags)
     return Fails("SDL_Init") ? -1 : next(flags);
 }
 
+SDL_bool SDL_SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority)
+{
+    NEXT(SDL_SetHintWithPriority);
+    char line[128];
+    SDL_snprintf(line, sizeof line, "SDL_SetHintWithPriority %s=%s%s", name, value,
+                 priority == SDL_HINT_OVERRIDE ? " override" : "");
+    Log(line);
+    return Fails("SDL_SetHintWithPriority") ? SDL_FALSE : next(name, value, priority);
+}
+
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
 {
     NEXT(SDL_CreateWindow);
