@@ -5,7 +5,13 @@
 # makes each zip again with the zip tool: the same entries in the same order,
 # modes 0755 or 0644, times clamped to SOURCE_DATE_EPOCH (in UTC), and no
 # owner or other extra fields (zip -X).
-if(NOT CPACK_GENERATOR STREQUAL "ZIP")
+# Also run as a script on zips made otherwise (the browser's, whose files are
+# none of them programs: QUILLIMORE_ZIP_NO_PROGRAMS makes them all 0644):
+#   cmake -DQUILLIMORE_ZIPS=<zip;...> -DCPACK_QUILLIMORE_SOURCE_DATE_EPOCH=<epoch>
+#     [-DQUILLIMORE_ZIP_NO_PROGRAMS=ON] -P NormaliseZip.cmake
+if(DEFINED QUILLIMORE_ZIPS)
+  set(CPACK_PACKAGE_FILES ${QUILLIMORE_ZIPS})
+elseif(NOT CPACK_GENERATOR STREQUAL "ZIP")
   return()
 endif()
 find_program(QUILLIMORE_ZIP zip)
@@ -35,6 +41,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   list(SORT entries)
   # Executables keep their x bits (u+rwX gives them to no other file).
   execute_process(COMMAND chmod -R u+rwX,go+rX,go-w . WORKING_DIRECTORY "${dir}")
+  if(QUILLIMORE_ZIP_NO_PROGRAMS)
+    execute_process(COMMAND chmod a-x ${entries} WORKING_DIRECTORY "${dir}")
+  endif()
   execute_process(COMMAND "${QUILLIMORE_FIND}" . -newermt "@${epoch}"
     -exec "${QUILLIMORE_TOUCH}" -h -d "@${epoch}" {} +
     WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status)

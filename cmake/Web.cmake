@@ -55,13 +55,18 @@ set_target_properties(quillimore_single PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/single
   LINK_DEPENDS ${CMAKE_BINARY_DIR}/single-shell.html)
 
-# The zip for a static host: the page's files at its top.
+# The zip for a static host: the page's files at its top, made again as the
+# Windows zip is, so that it holds no owner, build time or umask's modes.
 set(QUILLIMORE_WEB_ZIP quillimore-${PROJECT_VERSION}-web.zip)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${QUILLIMORE_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${QUILLIMORE_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${QUILLIMORE_WEB_ZIP} --format=zip
     index.html quillimore.js quillimore.wasm quillimore.png
+  COMMAND ${CMAKE_COMMAND} -DQUILLIMORE_ZIPS=${CMAKE_BINARY_DIR}/${QUILLIMORE_WEB_ZIP}
+    -DCPACK_QUILLIMORE_SOURCE_DATE_EPOCH=${QUILLIMORE_SOURCE_DATE_EPOCH}
+    -DQUILLIMORE_ZIP_NO_PROGRAMS=ON -P ${CMAKE_CURRENT_LIST_DIR}/NormaliseZip.cmake
   DEPENDS quillimore ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/quillimore.png
+    ${CMAKE_CURRENT_LIST_DIR}/NormaliseZip.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)
 add_custom_target(quillimore_web_zip ALL DEPENDS ${CMAKE_BINARY_DIR}/${QUILLIMORE_WEB_ZIP})

@@ -63,10 +63,10 @@ CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnue
 declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 
 # What the browser build (scripts/web) takes: CMake, Emscripten (with Node.js,
-# which it runs on), dpkg-source for SDL2's source package, and Chromium for
-# the tests.
+# which it runs on), dpkg-source for SDL2's source package, zip to make the
+# page's zip reproducibly, and Chromium for the tests.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs chromium)
+WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium)
 
 # What the mutation tests (scripts/mutate) take on top of the test suite.
 # shellcheck disable=SC2034  # read by the scripts that source this file

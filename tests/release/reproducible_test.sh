@@ -10,15 +10,18 @@
 #           host name (unshare -u), and the clock a day later (faketime)
 # The user and host name change only when run as root. Both pairs are run
 # with GCC (every part) and with Clang (the Linux packages; the Windows ones
-# are MinGW-w64 GCC's). The commit is HEAD, or HEAD with the work tree's
-# changes to tracked files when there are some. SDL2 for Windows comes from
-# the cache (built first if needed); with --sdl, it is also built twice
-# afresh, under each set of conditions (the clock real in both), and its
-# SDL2.dll compared.
+# are MinGW-w64 GCC's, the arm64 and armhf ones Debian's cross GCC's, the
+# browser's Emscripten's). The commit is HEAD, or HEAD with the work tree's
+# changes to tracked files when there are some. SDL2 for Windows and for the
+# browser and the sysroots of the other architectures come from the cache
+# (made first if needed); with --sdl, SDL2 for Windows and for the browser
+# are also built twice afresh, under each set of conditions (the clock real
+# in both), and SDL2.dll compared (the browser's in the page).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/scripts/deps.sh"
-need_lists BUILD_PACKAGES RELEASE_PACKAGES WINDOWS_PACKAGES REPRODUCIBLE_PACKAGES
+need_lists BUILD_PACKAGES RELEASE_PACKAGES WINDOWS_PACKAGES CROSS_PACKAGES WEB_PACKAGES \
+    REPRODUCIBLE_PACKAGES
 check_sdl=
 case "${1:-}" in
 "") ;;
@@ -95,9 +98,12 @@ compare() {  # WHAT DIR DIR
     fail "$1: the two releases differ"
 }
 
-# SDL2 for Windows: the first release takes it from the cache (building it
-# there if it is missing), the second from a copy of that cache in the other
-# user's home. With --sdl each builds its own, in a cache of its own.
+# SDL2 for Windows and for the browser, and the other architectures' sysroots:
+# the first release takes them from the cache (making them there if they are
+# missing), the second from a copy of that cache in the other user's home.
+# With --sdl each builds its own SDL2 for Windows and for the browser, in a
+# cache of its own (the browser's is compared through the page it is linked
+# into).
 if [ -n "$check_sdl" ]; then
     [ -d "$cache/sdl2-source" ] || (cd "$first" && WINDOWS_TESTS=OFF \
         WINDOWS_BUILD_DIR="$work/sdl-fetch" scripts/windows >/dev/null)
@@ -117,6 +123,15 @@ if [ -z "$check_sdl" ]; then
         [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
     done
 fi
+prefixes=("$cache"/sysroot-arm64-*/ "$cache"/sysroot-armhf-*/)
+[ -n "$check_sdl" ] || prefixes+=("$cache"/sdl2-web-*/)
+for prefix in "${prefixes[@]}"; do
+    [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
+done
+# The sysroots' apt lists, which the second brings up to date.
+for lists in "$cache"/apt-arm64 "$cache"/apt-armhf; do
+    [ ! -d "$lists" ] || cp -a "$lists" "$home/.cache/quillimore/"
+done
 release_second >"$work/second.log" 2>&1 || { cat "$work/second.log" >&2; fail "second release"; }
 echo "  two releases in $((SECONDS - start)) s"
 compare GCC "$first/dist/$version" "$second/dist/$version"
