@@ -12,6 +12,10 @@ if(MINGW)
   target_link_options(quillimore PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 endif()
 
+# A console that Windows made for the program alone stays open after an error
+# until a key is pressed.
+target_sources(quillimore_core PRIVATE "${PROJECT_SOURCE_DIR}/sdl/win32/console.cpp")
+
 set(QUILLIMORE_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 # The manifest: DPI awareness (one screen pixel per cell on a scaled display)
 # and the supported Windows versions.
