@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installer and its uninstaller as a user meets them, case by case, each
-# case in a fresh Wine prefix (a copy of one booted here, as booting takes
-# long). What is on disk and in the registry is checked before and after
+# The installer and its uninstaller as a user meets them: the installer's
+# version information, then case by case, each case in a fresh Wine prefix (a
+# copy of one booted here, as booting takes long). What is on disk and in the registry is checked before and after
 # (the files with their contents, the Start-menu entries and what they start,
 # the Uninstall key's values), not only the installer's status:
 #   install      silent: the files, the entries, the key's values; the
@@ -21,9 +21,17 @@
 #                uninstaller then leaves nothing in either folder
 # shellcheck source=tests/windows/lib.sh
 . "$(dirname "$0")/lib.sh"
-: "${QUILLIMORE_INSTALLER:?}" "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}"
+: "${QUILLIMORE_INSTALLER:?}" "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}" "${WINDRES:?}"
 [ -f "$QUILLIMORE_INSTALLER" ] ||
     fail "no $QUILLIMORE_INSTALLER: make it with cpack -G NSIS (scripts/windows does)"
+
+# Its own version information, as Windows shows it in its properties.
+"$WINDRES" -i "$QUILLIMORE_INSTALLER" -O rc >"$WORK/installer.rc" 2>&1 ||
+    fail "the installer has no resources: $(cat "$WORK/installer.rc")"
+for value in '"ProductName", "Quillimore"' "\"ProductVersion\", \"$QUILLIMORE_VERSION\"" \
+    '"CompanyName", "The Quillimore developers"' '"FileDescription", "Quillimore installer"'; do
+    grep -qF "VALUE $value" "$WORK/installer.rc" || fail "the installer's version information lacks $value"
+done
 
 start_wine
 drive=$WINEPREFIX/drive_c
