@@ -12,7 +12,7 @@
 
 start_wine
 title='Quillimore: press a key to close this window'
-windows_exe="Z:$(echo "$QUILLIMORE_EXE" | tr / '\\')"
+windows_exe="Z:${QUILLIMORE_EXE//\//\\}"
 # Runs the program with no video driver through start (a console of its own
 # for what it starts), with the rest of the command line:
 #   start_failing ARG ...

@@ -137,8 +137,9 @@ $(cat "$WORK/state")"
     local estimated
     estimated=$(($(value EstimatedSize | sed 's/REG_DWORD *//')))
     # In KiB, each file rounded up to whole KiB.
-    [ "$estimated" -ge $((size - 8)) ] && [ "$estimated" -le $((size + 8)) ] ||
+    if [ "$estimated" -lt $((size - 8)) ] || [ "$estimated" -gt $((size + 8)) ]; then
         fail "EstimatedSize $estimated KiB for $size KiB"
+    fi
     ! grep -q 'URLInfoAbout' "$WORK/state" || fail "a page that does not exist: $(value URLInfoAbout)"
     ! grep -q 'is there' "$WORK/state" || fail "$own_key written"
 }
