@@ -13,6 +13,9 @@
 #   cancel       an upgrade cancelled on its first page: nothing changes
 #   running      silent install while the installed program runs: status 2,
 #                nothing changes
+#   running-retry
+#                the same, not silent: it asks to close the program, nothing
+#                changes meanwhile; closed, Retry installs
 #   uninstall-running
 #                silent uninstall while the program runs: status 2, nothing
 #                changes
@@ -243,6 +246,58 @@ case_running() {
     stop_program
 }
 
+# Presses KEY in the installer's window WINDOW (Xvfb has no window manager
+# to give it the focus).
+press() {
+    xdotool windowfocus --sync "$1" key "$2" 2>/dev/null || true
+}
+
+# The installer's window other than WINDOW (a question it asks), if any.
+question_beside() {
+    xdotool search --onlyvisible --name '^Quillimore Setup$' 2>/dev/null | grep -v "^$1\$" | head -n 1 || true
+}
+
+installer_window() {
+    local window=
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name '^Quillimore Setup$' 2>/dev/null | head -n 1) || true
+        [ -z "$window" ] || break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no installer window"
+    echo "$window"
+}
+
+case_running-retry() {
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    echo old >"$default_folder/LICENSE.txt"
+    start_installed "$default_folder"
+    state >"$WORK/before"
+    "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>&1 &
+    local installer=$! window question=
+    window=$(installer_window)
+    # Next, I Agree, Install: Enter on each page until the installer asks.
+    for _ in $(seq 60); do
+        question=$(question_beside "$window")
+        [ -z "$question" ] || break
+        press "$window" Return
+        sleep 0.5
+    done
+    [ -n "$question" ] || fail "the installer did not ask to close the program"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed while asking"
+    stop_program
+    # Retry, then Finish.
+    press "$question" Return
+    for _ in $(seq 60); do
+        kill -0 "$installer" 2>/dev/null || break
+        sleep 0.5
+        [ -n "$(question_beside "$window")" ] || press "$window" Return
+    done
+    ! kill -0 "$installer" 2>/dev/null || fail "the installer did not finish"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+}
+
 case_uninstall-running() {
     run_silent "$QUILLIMORE_INSTALLER" /S
     start_installed "$default_folder"
@@ -266,7 +321,7 @@ case_elsewhere() {
     check_nothing_left
 }
 
-for case in ${INSTALLER_CASES:-install upgrade cancel running uninstall-running elsewhere}; do
+for case in ${INSTALLER_CASES:-install upgrade cancel running running-retry uninstall-running elsewhere}; do
     started=$(date +%s)
     fresh_prefix
     "case_$case"
