@@ -2,7 +2,8 @@
 # The Windows install layout and packages: quillimore.exe and SDL2.dll side by
 # side at the top of the install folder, with the licences; a zip
 # (quillimore-<version>-win64.zip) to unpack and double-click, and a 64-bit
-# NSIS installer with a Start-menu entry and an uninstaller.
+# NSIS installer with a Start-menu entry and an uninstaller
+# (cmake/NSIS.template.in).
 install(TARGETS quillimore RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 RUNTIME DESTINATION . LIBRARY DESTINATION .)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
@@ -14,11 +15,12 @@ if(EXISTS "${quillimore_sdl2_prefix}/share/licenses/SDL2/LICENSE.txt")
 endif()
 
 set(CPACK_PACKAGE_NAME quillimore)
-set(CPACK_PACKAGE_VENDOR "Quillimore")
+set(CPACK_PACKAGE_VENDOR "The Quillimore developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillimore)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillimore)
 set(CPACK_PACKAGE_EXECUTABLES quillimore Quillimore)
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
@@ -40,6 +42,8 @@ set(CPACK_NSIS_PACKAGE_NAME Quillimore)
 set(CPACK_NSIS_INSTALLED_ICON_NAME quillimore.exe)
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
-set(CPACK_NSIS_URL_INFO_ABOUT "${PROJECT_HOMEPAGE_URL}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The installer's script is the project's own (cmake/NSIS.template.in, found
+# through CMAKE_MODULE_PATH): an upgrade removes the installed version only
+# once the user has chosen Install, and neither it nor the uninstaller
+# touches a program that is running.
 include(CPack)

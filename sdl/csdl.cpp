@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef _WIN32
+#include "win32/console.h"
+#endif
+
 CSDL sdl;
 
 namespace {
@@ -184,5 +188,11 @@ void CSDL::Error(const char* scope)
     // stays one plain line.
     const std::string text = EscapeControls(SDL_GetError());
     std::printf("Error in %s : %s\n", scope, text.c_str());
+#ifdef _WIN32
+    // Started from Explorer, the program's console closes with it: the line
+    // stays there until a key is pressed.
+    std::fflush(stdout);
+    HoldOwnConsole();
+#endif
     std::exit(1);
 }

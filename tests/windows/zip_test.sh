@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The zip as a user gets it: one folder holding the program, SDL2.dll and the
-# licences, and a console program with its icon and version that needs no
-# other DLL than SDL2.dll and Windows' own; unpacked, it runs.
+# licences, and a console program with its icon, manifest and version that
+# needs no other DLL than SDL2.dll and Windows' own; unpacked, it runs, on a
+# scaled display too.
 # shellcheck source=tests/windows/lib.sh
 . "$(dirname "$0")/lib.sh"
 : "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}" "${OBJDUMP:?}" "${WINDRES:?}"
@@ -27,7 +28,26 @@ grep -q 'Subsystem.*Windows CUI' "$WORK/headers" || fail "not a console program"
 grep -q '"QUILLIMORE" 14 /\* RT_GROUP_ICON \*/' "$WORK/resources" || fail "no icon"
 grep -q "VALUE \"ProductVersion\", \"$QUILLIMORE_VERSION\"" "$WORK/resources" ||
     fail "no version information for $QUILLIMORE_VERSION"
-echo "loads $dlls(console program), icon and version $QUILLIMORE_VERSION"
+# The manifest, as Windows reads it at the start: per-monitor DPI awareness
+# (v2, then the older per-monitor and system-wide forms) so that a scaled
+# display does not stretch the window, and the supported Windows versions.
+sed -n '/^1 24 /,/^END/s/^ *"\(.*\)\\n"$/\1/p' "$WORK/resources" | sed 's/""/"/g' >"$WORK/manifest"
+for element in \
+    '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+    '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+    '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+    '<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>' \
+    '<supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"/>' \
+    '<supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"/>' \
+    "<assemblyIdentity type=\"win32\" name=\"Quillimore\" version=\"$QUILLIMORE_VERSION.0\" processorArchitecture=\"amd64\"/>"; do
+    grep -qF "$element" "$WORK/manifest" || fail "the manifest lacks $element:
+$(cat "$WORK/manifest")"
+done
+echo "loads $dlls(console program), icon, manifest and version $QUILLIMORE_VERSION"
 
+# Run on a display scaled to 150 % (144 dpi, the setting Wine reads): still a
+# window of one screen pixel per cell.
 start_wine
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+    fail "cannot set the display's scale"
 check_program "$WORK/unpacked/$folder/quillimore.exe"
