@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program as a native Wayland client (SDL_VIDEODRIVER=wayland) under
-# Weston, which runs in the test's Xvfb so that it has a pointer: a 640 x 480
+# Weston, which runs in the test's Xvfb so that it has a pointer: a grid-sized
 # toplevel named Quillimore with libdecor's title bar above it, its picture in
 # Weston's output black and the ants' colours, status 0 with nothing printed
 # after a click on the title bar's close button, and after SIGTERM and SIGINT.

@@ -5,7 +5,7 @@
 //                                the program draws when the clock reads SECONDS
 //   ant_colours --picture SECONDS FRAMES
 //                                the pixel buffer, raw, after FRAMES frames of
-//                                ten steps from that second's ants
+//                                a step per ant from that second's ants
 //   ant_colours --figures        the program's own figures as shell
 //                                assignments, one a line: GRID_WIDTH,
 //                                GRID_HEIGHT, ANT_COUNT, BUFFER_BYTES and

@@ -2,7 +2,7 @@
 // page_test.mjs: the page as a visitor gets it, served over HTTP and as the
 // one file opened from disk: one WebGL context, the title, a canvas of the
 // grid's size, an empty output line and no errors; with the clock fixed,
-// black and exactly the ten ants' colours for that second, and a picture
+// black and exactly the ants' colours for that second, and a picture
 // that goes on changing. The served page also throttles in a background tab
 // and resumes in front again.
 import { execFileSync } from "node:child_process";
