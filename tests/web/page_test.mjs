@@ -8,7 +8,7 @@
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { fail, open, root, run, sleep, waitFor } from "./lib.mjs";
+import { fail, figures, open, root, run, sleep, waitFor } from "./lib.mjs";
 
 // 2026-01-01 00:00:00 UTC, in seconds.
 const second = 1767225600;
@@ -16,8 +16,6 @@ const expected = ["0,0,0", ...execFileSync(process.execPath, [process.env.ANT_CO
     { encoding: "utf8" }).trim().split("\n")];
 const expectedSet = [...new Set(expected)].sort();
 // The grid's size, from the program's own figures.
-const figures = Object.fromEntries(execFileSync(process.execPath, [process.env.ANT_COLOURS, "--figures"],
-    { encoding: "utf8" }).trim().split("\n").map((line) => line.split("=")));
 const size = `${figures.GRID_WIDTH} ${figures.GRID_HEIGHT}`;
 
 const cases = [
