@@ -124,11 +124,12 @@ TEST_F(AntRuleTest, LeavingTheGridIsFinal)
         std::int32_t outDir, outX, outY;
     };
     const std::int32_t right = kGridWidth - 1, bottom = kGridHeight - 1;
+    const std::int32_t midX = kGridWidth / 2, midY = kGridHeight / 2;
     const Case cases[] = {
-        {0, 200, kUp, kLeft, -1, 200},
-        {right, 200, kDown, kRight, kGridWidth, 200},
-        {300, bottom, kLeft, kDown, 300, kGridHeight},
-        {300, 0, kRight, kUp, 300, -1},
+        {0, midY, kUp, kLeft, -1, midY},
+        {right, midY, kDown, kRight, kGridWidth, midY},
+        {midX, bottom, kLeft, kDown, midX, kGridHeight},
+        {midX, 0, kRight, kUp, midX, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << Place(c.dir, c.x, c.y));
