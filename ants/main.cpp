@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// main.cpp: ten Langton's ants on one 640 x 480 canvas, shown live until the
-// window is closed
+// main.cpp: Langton's ants on one canvas, shown live until the window is
+// closed
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -10,9 +10,7 @@
 #include "canvas.h"
 #include "descriptors.h"
 #include "events.h"
-
-static constexpr const char* kTitle = "Quillimore";
-static constexpr Uint32 kFrameDelayMs = 2;
+#include "program.h"
 
 // SDL's entry shim, where a platform has one, calls this with the arguments
 // already converted. They are not used.
@@ -39,8 +37,8 @@ int main(int argc, char* argv[])
 
     // Main loop: the frame that takes the quit event is still finished.
     while (!events.IsQuit()) {
-        // Unrolled, the ten steps overlap in the processor.
-        QUILLIMORE_UNROLL(10)
+        // Unrolled, the ants' steps overlap in the processor.
+        QUILLIMORE_UNROLL(kAntCount)
         for (std::int32_t i = 0; i < kAntCount; ++i)
             MoveAnt(antX[i], antY[i], antDir[i], antColor[i]);
         events.Poll();

@@ -13,19 +13,17 @@
 
 namespace {
 
-constexpr std::int32_t kAnts = 10;
-
-// Ten ants on the global canvas's buffer, as the program runs them. An ant that
+// The program's ants on the global canvas's buffer, as it runs them. An ant that
 // walks off the grid is put back on it at random, so every step is a live one.
 struct Colony
 {
-    std::int32_t x[kAnts], y[kAnts], dir[kAnts];
-    CColor color[kAnts];
+    std::int32_t x[kAntCount], y[kAntCount], dir[kAntCount];
+    CColor color[kAntCount];
 
     Colony()
     {
         std::srand(1);
-        PlaceAnts(kAnts, x, y, dir, color);
+        PlaceAnts(kAntCount, x, y, dir, color);
     }
 
     // The program's frame loop gets MoveAnt inlined at link time; so does this.
@@ -36,13 +34,13 @@ struct Colony
     Frame()
     {
         QUILLIMORE_UNROLL(10)
-        for (std::int32_t i = 0; i < kAnts; ++i)
+        for (std::int32_t i = 0; i < kAntCount; ++i)
             MoveAnt(x[i], y[i], dir[i], color[i]);
     }
 
     void Respawn()
     {
-        for (std::int32_t i = 0; i < kAnts; ++i)
+        for (std::int32_t i = 0; i < kAntCount; ++i)
             if (x[i] < 0 || x[i] >= kGridWidth || y[i] < 0 || y[i] >= kGridHeight) {
                 x[i] = std::rand() % kGridWidth;
                 y[i] = std::rand() % kGridHeight;
@@ -64,7 +62,8 @@ void DropBuffer()
     canvas.pixels = nullptr;
 }
 
-// Nanoseconds per ant step, ten ants on a canvas already covered with trails.
+// Nanoseconds per ant step, the program's ants on a canvas already covered
+// with trails.
 void BM_MoveAnt(benchmark::State& state)
 {
     UseBufferOnly();
@@ -85,15 +84,15 @@ void BM_MoveAnt(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(canvas.pixels);
-    state.SetItemsProcessed(state.iterations() * kAnts);
+    state.SetItemsProcessed(state.iterations() * kAntCount);
     state.counters["ns_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kAnts),
+        benchmark::Counter(static_cast<double>(state.iterations() * kAntCount),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     DropBuffer();
 }
 BENCHMARK(BM_MoveAnt);
 
-// One Clear of the whole 640 x 480 buffer.
+// One Clear of the whole buffer.
 void BM_Clear(benchmark::State& state)
 {
     UseBufferOnly();

@@ -21,8 +21,11 @@ endfunction()
 set_target_properties(quillimore PROPERTIES SUFFIX ".js")
 quillimore_web_link_options(quillimore)
 
+include(Figures)
+
 # quillimore_web_page(OUTPUT ICON SCRIPT) writes the page to OUTPUT, with the
-# icon's address ICON and the script element SCRIPT.
+# icon's address ICON and the script element SCRIPT, and its canvas the
+# grid's size.
 function(quillimore_web_page output icon script)
   set(QUILLIMORE_WEB_ICON "${icon}")
   set(QUILLIMORE_WEB_SCRIPT "${script}")

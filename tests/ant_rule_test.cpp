@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ant_rule_test.cpp: the step rule on the shared canvas
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,8 +10,27 @@
 #include "canvas.h"
 #include "color_print.h"
 
-// The global canvas with a 640 x 480 buffer of empty cells and no SDL behind
-// it; the rule only ever touches the buffer.
+namespace {
+
+// A heading as a failed check shows it.
+std::string HeadingName(std::int32_t dir)
+{
+    static const char* const names[] = {"up", "right", "down", "left"};
+    return dir >= 0 && dir < 4 ? names[dir] : "heading " + std::to_string(dir);
+}
+
+// Where a step left the ant, in words: "left, at 9,10". A check compares the
+// whole of it at once, so a wrong turn gives one failure that names it, not
+// one for the heading and more for the cell it led to.
+std::string Place(std::int32_t dir, std::int32_t x, std::int32_t y)
+{
+    return HeadingName(dir) + ", at " + std::to_string(x) + "," + std::to_string(y);
+}
+
+}  // namespace
+
+// The global canvas with a buffer of empty cells the size of the grid and no
+// SDL behind it; the rule only ever touches the buffer.
 class AntRuleTest : public testing::Test
 {
 protected:
@@ -69,15 +89,13 @@ TEST_F(AntRuleTest, OneStep)
         {kUp, CColor(0, 0, 0, 0), kRight, 11, 10, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "heading " << c.dir << ", cell " << std::hex << c.cell.Word());
         canvas.SetPixel(10, 10, c.cell);
         std::int32_t x = 10, y = 10, dir = c.dir;
         MoveAnt(x, y, dir, ant);
-        EXPECT_EQ(c.newDir, dir);
-        EXPECT_EQ(c.newX, x);
-        EXPECT_EQ(c.newY, y);
-        EXPECT_EQ(c.paintsAnt ? ant : kEmpty, canvas.GetPixel(10, 10));
+        const CColor left = c.paintsAnt ? ant : kEmpty;
+        EXPECT_EQ(Place(c.newDir, c.newX, c.newY) + ", leaving " + testing::PrintToString(left),
+                  Place(dir, x, y) + ", leaving " + testing::PrintToString(canvas.GetPixel(10, 10)))
+            << "from heading " << HeadingName(c.dir) << " on " << testing::PrintToString(c.cell);
     }
 }
 
@@ -103,28 +121,27 @@ TEST_F(AntRuleTest, LeavingTheGridIsFinal)
     struct Case
     {
         std::int32_t x, y, dir;  // on an empty cell, so the ant turns counter-clockwise
-        std::int32_t outX, outY;
+        std::int32_t outDir, outX, outY;
     };
+    const std::int32_t right = kGridWidth - 1, bottom = kGridHeight - 1;
+    const std::int32_t midX = kGridWidth / 2, midY = kGridHeight / 2;
     const Case cases[] = {
-        {0, 200, kUp, -1, 200},
-        {639, 200, kDown, 640, 200},
-        {300, 479, kLeft, 300, 480},
-        {300, 0, kRight, 300, -1},
+        {0, midY, kUp, kLeft, -1, midY},
+        {right, midY, kDown, kRight, kGridWidth, midY},
+        {midX, bottom, kLeft, kDown, midX, kGridHeight},
+        {midX, 0, kRight, kUp, midX, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message() << "from " << Place(c.dir, c.x, c.y));
         std::int32_t x = c.x, y = c.y, dir = c.dir;
         MoveAnt(x, y, dir, ant);
-        ASSERT_EQ(c.outX, x);
-        ASSERT_EQ(c.outY, y);
-        const std::int32_t outDir = dir;
+        const std::string out = Place(c.outDir, c.outX, c.outY);
+        ASSERT_EQ(out, Place(dir, x, y)) << "the step off the grid";
         const std::vector<CColor> before = Snapshot();
         for (int step = 0; step < 3; ++step)
             MoveAnt(x, y, dir, ant);
-        EXPECT_EQ(c.outX, x);
-        EXPECT_EQ(c.outY, y);
-        EXPECT_EQ(outDir, dir);
-        EXPECT_TRUE(before == Snapshot());
+        EXPECT_EQ(out, Place(dir, x, y)) << "off the grid, the ant moved on";
+        EXPECT_TRUE(before == Snapshot()) << "off the grid, the ant changed the canvas";
     }
 }
 
@@ -133,13 +150,12 @@ TEST_F(AntRuleTest, LeavingTheGridIsFinal)
 TEST_F(AntRuleTest, BlackAntCirclesItsBlock)
 {
     std::int32_t x = 100, y = 100, dir = kUp;
-    const std::int32_t path[4][2] = {{99, 100}, {99, 101}, {100, 101}, {100, 100}};
+    const std::string path[4] = {Place(kLeft, 99, 100), Place(kDown, 99, 101),
+                                 Place(kRight, 100, 101), Place(kUp, 100, 100)};
     for (int step = 0; step < 40; ++step) {
         MoveAnt(x, y, dir, kEmpty);
-        ASSERT_EQ(path[step % 4][0], x) << "step " << step;
-        ASSERT_EQ(path[step % 4][1], y) << "step " << step;
+        ASSERT_EQ(path[step % 4], Place(dir, x, y)) << "step " << step;
     }
-    EXPECT_EQ(kUp, dir);
     EXPECT_TRUE(Snapshot() == std::vector<CColor>(kGridWidth * kGridHeight, kEmpty));
 
     // A mark in its way makes it turn the other way and erase the mark.
@@ -167,7 +183,8 @@ TEST_F(AntRuleTest, MarkedCellsFollowA255938)
         const std::int32_t cellX = x, cellY = y;
         const bool wasMarked = canvas.GetPixel(cellX, cellY) != kEmpty;
         MoveAnt(x, y, dir, ant);
-        ASSERT_TRUE(x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight);
+        ASSERT_TRUE(x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight)
+            << "left the grid at step " << n << ", " << Place(dir, x, y);
         const bool isMarked = canvas.GetPixel(cellX, cellY) != kEmpty;
         count += static_cast<int>(isMarked) - static_cast<int>(wasMarked);
         marked[n] = count;
@@ -179,8 +196,9 @@ TEST_F(AntRuleTest, MarkedCellsFollowA255938)
         total += canvas.pixels[i] != kEmpty;
     EXPECT_EQ(marked[steps], total);
 
+    // The first term that differs says the most; the ones after it follow.
     for (int n = 0; n < 72; ++n)
-        EXPECT_EQ(prefix[n], marked[n]) << "n = " << n;
+        ASSERT_EQ(prefix[n], marked[n]) << "n = " << n;
     for (int n = 9977; n + 104 <= steps; ++n)
         ASSERT_EQ(marked[n] + 12, marked[n + 104]) << "n = " << n;
     // Before n = 9977 the ant has not yet settled on the highway.

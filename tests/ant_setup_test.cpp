@@ -7,6 +7,7 @@
 #include "ant_rule.h"
 #include "ant_setup.h"
 #include "color_print.h"
+#include "program.h"
 
 // Tests that each ant takes six consecutive values in the order column, row,
 // heading, blue, green, red, and that colours are opaque.
@@ -39,11 +40,15 @@ TEST(AntSetupTest, SixValuesPerAntInOrder)
     EXPECT_EQ(next, std::rand());
 }
 
-// Tests the figures the program is built around: a 640 x 480 grid and ten
-// ants. Every other test and tool takes them from these constants.
-TEST(AntSetupTest, GridAndAntCount)
+// Tests the figures the program is built around: the grid, the ant count, the
+// pause after each frame and the window's title. This is the one test that
+// names them; every other test and tool takes them from the constants, and
+// scripts/lint holds the documents to them.
+TEST(AntSetupTest, TheProgramsFigures)
 {
     EXPECT_EQ(640, kGridWidth);
     EXPECT_EQ(480, kGridHeight);
     EXPECT_EQ(10, kAntCount);
+    EXPECT_EQ(2u, kFrameDelayMs);
+    EXPECT_STREQ("Quillimore", kTitle);
 }

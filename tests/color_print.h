@@ -7,9 +7,14 @@
 #include "color.h"
 
 // GoogleTest finds this beside CColor and prints "CColor(r, g, b, a)" in
-// place of the object's raw bytes.
+// place of the object's raw bytes, or "black" for the empty cell's opaque
+// black, the colour most checks expect.
 inline void PrintTo(const CColor& colour, std::ostream* os)
 {
+    if (colour == CColor()) {
+        *os << "black";
+        return;
+    }
     *os << "CColor(" << static_cast<int>(colour.r) << ", " << static_cast<int>(colour.g) << ", "
         << static_cast<int>(colour.b) << ", " << static_cast<int>(colour.a) << ")";
 }

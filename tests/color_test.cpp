@@ -51,8 +51,11 @@ TEST(ColorTest, DefaultAndEquality)
     EXPECT_TRUE(CColor(1, 2, 3) != CColor(1, 2, 4));
 }
 
-// Tests that a failed check shows a colour's four fields, red first.
+// Tests that a failed check shows a colour's four fields, red first, and
+// opaque black, but no other black, by name.
 TEST(ColorTest, PrintsItsFields)
 {
     EXPECT_EQ("CColor(1, 2, 3, 255)", testing::PrintToString(CColor(1, 2, 3)));
+    EXPECT_EQ("black", testing::PrintToString(CColor(0, 0, 0, 255)));
+    EXPECT_EQ("CColor(0, 0, 0, 254)", testing::PrintToString(CColor(0, 0, 0, 254)));
 }

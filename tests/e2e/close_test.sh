@@ -7,7 +7,7 @@
 # soon a close request is taken behind a flood of input is the flood test's).
 # SDL runs its video (and the events that video brings) and nothing else. The
 # renderer is an accelerated one, with no vertical sync; every frame, the
-# last one included, ends with a pause of 2 ms.
+# last one included, ends with the program's pause (FRAME_DELAY_MS).
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb "$WORK" || fail "no X server"
@@ -21,7 +21,7 @@ elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$STATUS" = 0 ] || fail "exit status after the close request: $STATUS"
 [ "$elapsed_ms" -le 10000 ] || fail "took $elapsed_ms ms to end"
 
-expected='SDL_SetHintWithPriority SDL_QUIT_ON_LAST_WINDOW_CLOSE=1 override
+expected="SDL_SetHintWithPriority SDL_QUIT_ON_LAST_WINDOW_CLOSE=1 override
 SDL_SetHintWithPriority SDL_NO_SIGNAL_HANDLERS=0 override
 SDL_SetHintWithPriority SDL_WINDOWS_NO_CLOSE_ON_ALT_F4=0 override
 SDL_SetHintWithPriority SDL_WINDOWS_ENABLE_MESSAGELOOP=1 override
@@ -34,15 +34,27 @@ SDL_CreateTexture
 SDL_UpdateTexture
 SDL_RenderCopy
 SDL_RenderPresent
-SDL_Delay 2
+SDL_Delay $FRAME_DELAY_MS
 buffer released
 SDL_DestroyTexture
 SDL_DestroyRenderer
 SDL_DestroyWindow
-SDL_Quit'
+SDL_Quit"
 actual=$(grep -v '^presents \|^delays ' "$WORK/calls")
-[ "$actual" = "$expected" ] || fail "calls were:
-$actual"
+if [ "$actual" != "$expected" ]; then
+    # The first line where the two differ, then the whole difference.
+    first=$(awk 'NR == FNR { e[FNR] = $0; n = FNR; next } { a[FNR] = $0; m = FNR }
+        END {
+            for (i = 1; i <= (n > m ? n : m); i++)
+                if (!(i in e) || !(i in a) || e[i] != a[i]) {
+                    printf "line %d: expected \"%s\", got \"%s\"", i,
+                        (i in e) ? e[i] : "(nothing)", (i in a) ? a[i] : "(nothing)"
+                    exit
+                }
+        }' <(echo "$expected") <(echo "$actual"))
+    fail "the calls differ from $first
+$(diff -U 1 --label expected --label actual <(echo "$expected") <(echo "$actual"))"
+fi
 presents=$(sed -n 's/^presents //p' "$WORK/calls")
 delays=$(sed -n 's/^delays //p' "$WORK/calls")
 [ "$delays" = "$presents" ] || fail "$presents frames presented, $delays pauses"

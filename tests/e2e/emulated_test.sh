@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program built for another architecture, run under qemu-user on an X
-# server: its screenshot is 640 x 480, nearly all opaque black, and every
-# other pixel is exactly one of the ten ants' colours (the probe fixes the
+# server: its screenshot is the grid's size, nearly all opaque black, and every
+# other pixel is exactly one of the ants' colours (the probe fixes the
 # clock; the colour tool, built for the same architecture, runs under qemu
 # too). Then a close request, and in a second run SIGTERM, each end it with
 # status 0. scripts/cross runs it with QEMU (the emulator) and

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The whole run, frame by frame: with the clock fixed and a close request
 # posted after the 40th frame, the program presents 41 frames, the last being
-# the one that took the request, each followed by its 2 ms pause; and the
-# buffer it last uploaded is, byte for byte, what ten ants from that second's
+# the one that took the request, each followed by its pause; and the
+# buffer it last uploaded is, byte for byte, what the ants from that second's
 # seed make on a black grid in 41 frames of one step each, ant 0 first.
 . "$(dirname "$0")/lib.sh"
 

@@ -9,7 +9,9 @@ start_program -- --quit -q 1 /dev/null
 wait_for_window
 window=$(xdotool search --pid "$PROGRAM_PID" --name '^Quillimore$' | head -n 1)
 [ -n "$window" ] || fail "xdotool cannot find the window"
-xdotool mousemove --window "$window" 320 240 click 1 click 3 mousemove 10 10 mousemove 600 400
+# The middle, a corner and near the other one.
+xdotool mousemove --window "$window" $((GRID_WIDTH / 2)) $((GRID_HEIGHT / 2)) click 1 click 3 \
+    mousemove 10 10 mousemove $((GRID_WIDTH - 40)) $((GRID_HEIGHT - 80))
 xdotool key --delay 5 Escape q Return space alt+F4 ctrl+c ctrl+q
 xdotool type --delay 5 'quit'
 for _ in 1 2 3; do

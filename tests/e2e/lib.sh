@@ -39,8 +39,8 @@ if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
     SANITIZER_SETTINGS=(LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_KEEP_LIBRARIES=1)
 fi
 
-# The program's grid size, ant count and buffer size: GRID_WIDTH, GRID_HEIGHT,
-# ANT_COUNT and BUFFER_BYTES.
+# The program's grid size, ant count, buffer size and frame pause:
+# GRID_WIDTH, GRID_HEIGHT, ANT_COUNT, BUFFER_BYTES and FRAME_DELAY_MS.
 eval "$("$ANT_COLOURS" --figures)"
 # shellcheck disable=SC2034  # read by the tests
 GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}

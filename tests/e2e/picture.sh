@@ -10,7 +10,7 @@
 read_ant_picture() {
     local png=$1
     [ "$(identify -format '%wx%h' "$png")" = "$GRID_SIZE" ] ||
-        fail "picture size: $(identify -format '%wx%h' "$png")"
+        fail "picture size: $(identify -format '%wx%h' "$png"), not the grid's $GRID_SIZE"
     convert "$png" -format %c histogram:info:- |
         sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
     BLACK=$(awk '$2 == "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")

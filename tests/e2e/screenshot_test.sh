@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A screenshot of the running program: 640 x 480, nearly all opaque black,
-# and every other pixel in one of the ten ants' colours. The probe fixes the
+# A screenshot of the running program: the grid's size, nearly all opaque black,
+# and every other pixel in one of the ants' colours. The probe fixes the
 # clock, so the colours are known.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program as a native Wayland client (SDL_VIDEODRIVER=wayland) under
-# Weston, which runs in the test's Xvfb so that it has a pointer: a 640 x 480
+# Weston, which runs in the test's Xvfb so that it has a pointer: a grid-sized
 # toplevel named Quillimore with libdecor's title bar above it, its picture in
 # Weston's output black and the ants' colours, status 0 with nothing printed
 # after a click on the title bar's close button, and after SIGTERM and SIGINT.
@@ -24,7 +24,8 @@ start_weston_x11
 wait_for_toplevel() {
     wait_for_view "\(role xdg_toplevel, PID $PROGRAM_PID, .*top-level window 'Quillimore' of quillimore,"
     read -r X1 Y1 X2 Y2 _ <<<"$VIEW"
-    [ $((X2 - X1))x$((Y2 - Y1)) = "$GRID_SIZE" ] || fail "toplevel: $VIEW"
+    [ $((X2 - X1))x$((Y2 - Y1)) = "$GRID_SIZE" ] ||
+        fail "toplevel $((X2 - X1))x$((Y2 - Y1)), not the grid's $GRID_SIZE: $VIEW"
     wait_for_view "^$X1 [0-9-]+ $X2 $Y1 View [0-9]+ \(role wl_subsurface, PID $PROGRAM_PID,"
     read -r _ BAR_Y1 _ <<<"$VIEW"
 }

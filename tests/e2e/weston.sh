@@ -61,7 +61,9 @@ start_weston() {
 start_weston_xwayland() {
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] ||
         fail "cannot make /tmp/.X11-unix"
-    start_weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --xwayland
+    # An output with room around the program's window, as a desktop has.
+    start_weston --backend=headless-backend.so --use-pixman --width=$((GRID_WIDTH * 8 / 5)) \
+        --height=$((GRID_HEIGHT * 8 / 5)) --xwayland
     local display=
     for _ in $(seq 600); do
         display=$(sed -n 's/.*xserver listening on display \(:[0-9][0-9]*\)$/\1/p' "$WORK/weston.log" |
@@ -74,15 +76,21 @@ start_weston_xwayland() {
     timeout 30 xdpyinfo >/dev/null 2>&1 || fail "XWayland on $DISPLAY did not answer: $(cat "$WORK/weston.log")"
 }
 
-# Weston's X11 backend in the test's own Xvfb (1024 x 768), in a window
-# smaller than the screen, so that the pointer can leave it. Sets WESTON_X and
+# Weston's X11 backend in the test's own Xvfb, in a window smaller than the
+# screen, so that the pointer can leave it: its output has room around the
+# program's window (a quarter of the grid's size) for its panel and libdecor's
+# title bar, and the screen more room again around that. Sets WESTON_X and
 # WESTON_Y to where its output is on the X screen. Weston draws its pointer
 # where it last saw it, so the pointer is put on an empty stretch of Weston's
 # panel (no tooltip there), above any window it places, and so out of the
 # pictures the test takes.
 start_weston_x11() {
-    start_xvfb "$WORK" || fail "no X server"
-    start_weston --backend=x11-backend.so --use-pixman --width=800 --height=600
+    WESTON_WIDTH=$((GRID_WIDTH * 5 / 4))
+    WESTON_HEIGHT=$((GRID_HEIGHT * 5 / 4))
+    SCREEN_WIDTH=$((WESTON_WIDTH + 224 > 1024 ? WESTON_WIDTH + 224 : 1024))
+    SCREEN_HEIGHT=$((WESTON_HEIGHT + 168 > 768 ? WESTON_HEIGHT + 168 : 768))
+    XVFB_SCREEN=${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24 start_xvfb "$WORK" || fail "no X server"
+    start_weston --backend=x11-backend.so --use-pixman --width=$WESTON_WIDTH --height=$WESTON_HEIGHT
     for _ in $(seq 600); do
         xwininfo -name 'Weston Compositor - screen0' >"$WORK/weston.xwininfo" 2>/dev/null &&
             grep -q IsViewable "$WORK/weston.xwininfo" && break
@@ -105,7 +113,7 @@ start_weston_x11() {
 # Moves the pointer out of Weston's window and back in at X Y on its output:
 # Weston's X11 backend learns where the pointer is from its coming in.
 point_at() {
-    xdotool mousemove 1000 740 sleep 0.1 mousemove $((WESTON_X + $1)) $((WESTON_Y + $2)) sleep 0.1 \
+    xdotool mousemove $((SCREEN_WIDTH - 24)) $((SCREEN_HEIGHT - 28)) sleep 0.1 mousemove $((WESTON_X + $1)) $((WESTON_Y + $2)) sleep 0.1 \
         mousemove_relative 1 0
 }
 

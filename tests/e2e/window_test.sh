@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The program opens a 640 x 480 window named Quillimore, which cannot be
+# The program opens a grid-sized window named Quillimore, which cannot be
 # resized (its minimum and maximum size are its size) and has the window
 # manager's frame (no Motif hint takes the decorations away); it ignores its
 # arguments, keeps running, and ends with status 0 on SIGTERM.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program under Weston through XWayland, as on a GNOME or KDE Wayland
-# session, where SDL takes X11 before Wayland: a 640 x 480 window named
+# session, where SDL takes X11 before Wayland: a grid-sized window named
 # Quillimore, shown by Weston, its picture in Weston's output black and the
 # ants' colours, and status 0 with nothing printed after a close request
 # (WM_DELETE_WINDOW) or SIGTERM.

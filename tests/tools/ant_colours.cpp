@@ -5,10 +5,11 @@
 //                                the program draws when the clock reads SECONDS
 //   ant_colours --picture SECONDS FRAMES
 //                                the pixel buffer, raw, after FRAMES frames of
-//                                ten steps from that second's ants
+//                                a step per ant from that second's ants
 //   ant_colours --figures        the program's own figures as shell
-//                                assignments: GRID_WIDTH=640 GRID_HEIGHT=480
-//                                ANT_COUNT=10 BUFFER_BYTES=1228800
+//                                assignments, one a line: GRID_WIDTH,
+//                                GRID_HEIGHT, ANT_COUNT, BUFFER_BYTES and
+//                                FRAME_DELAY_MS
 // A console tool with a main of its own: SDL's header, which canvas.h brings
 // in, must leave it as it is rather than rename it for SDL's entry shim.
 #define SDL_MAIN_HANDLED
@@ -20,6 +21,7 @@
 #include "ant_rule.h"
 #include "ant_setup.h"
 #include "canvas.h"
+#include "program.h"
 
 namespace {
 
@@ -41,8 +43,10 @@ int main(int argc, char* argv[])
 {
     const std::size_t cells = static_cast<std::size_t>(kGridWidth) * kGridHeight;
     if (argc == 2 && std::strcmp(argv[1], "--figures") == 0) {
-        std::printf("GRID_WIDTH=%d\nGRID_HEIGHT=%d\nANT_COUNT=%d\nBUFFER_BYTES=%zu\n", kGridWidth,
-                    kGridHeight, kAntCount, cells * sizeof(CColor));
+        std::printf("GRID_WIDTH=%d\nGRID_HEIGHT=%d\nANT_COUNT=%d\nBUFFER_BYTES=%zu\n"
+                    "FRAME_DELAY_MS=%u\n",
+                    kGridWidth, kGridHeight, kAntCount, cells * sizeof(CColor),
+                    static_cast<unsigned>(kFrameDelayMs));
         return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "--picture") == 0) {

@@ -4,13 +4,22 @@
 // pipe (no WebSocket, no driver library), and the page opened with the
 // test's own script run before the page's: a fixed clock, and a count of the
 // WebGL contexts, the texture uploads (one a frame) and the textures deleted.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 
 export const root = process.env.WEB_ROOT ?? path.resolve("build-web");
+
+// The program's figures (GRID_WIDTH, GRID_HEIGHT, ANT_COUNT, ...), from the
+// colour tool the tests are given; empty without it.
+export const figures = process.env.ANT_COLOURS === undefined ? {} : Object.fromEntries(
+    execFileSync(process.execPath, [process.env.ANT_COLOURS, "--figures"], { encoding: "utf8" })
+        .trim().split("\n").map((line) => line.split("=")));
+// A window with room around the page's canvas, one CSS pixel per cell.
+const windowSize = figures.GRID_WIDTH === undefined ? "800,600"
+    : `${Math.floor(figures.GRID_WIDTH * 5 / 4)},${Math.floor(figures.GRID_HEIGHT * 5 / 4)}`;
 
 export function fail(message) {
     throw new Error(message);
@@ -106,7 +115,7 @@ export async function launch(flags = []) {
         "--no-first-run",
         "--no-default-browser-check",
         "--force-color-profile=srgb",
-        "--window-size=800,600",
+        `--window-size=${windowSize}`,
         `--user-data-dir=${profile}`,
         "--remote-debugging-pipe",
         ...flags,

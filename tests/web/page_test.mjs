@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: MIT
 // page_test.mjs: the page as a visitor gets it, served over HTTP and as the
-// one file opened from disk: one WebGL context, the title, the 640 x 480
-// canvas, an empty output line and no errors; with the clock fixed, black and
-// exactly the ten ants' colours for that second, and a picture that goes on
-// changing. The served page also throttles in a background tab and resumes
-// in front again.
+// one file opened from disk: one WebGL context, the title, a canvas of the
+// grid's size, an empty output line and no errors; with the clock fixed,
+// black and exactly the ants' colours for that second, and a picture
+// that goes on changing. The served page also throttles in a background tab
+// and resumes in front again.
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { fail, open, root, run, sleep, waitFor } from "./lib.mjs";
+import { fail, figures, open, root, run, sleep, waitFor } from "./lib.mjs";
 
 // 2026-01-01 00:00:00 UTC, in seconds.
 const second = 1767225600;
 const expected = ["0,0,0", ...execFileSync(process.execPath, [process.env.ANT_COLOURS, String(second)],
     { encoding: "utf8" }).trim().split("\n")];
 const expectedSet = [...new Set(expected)].sort();
+// The grid's size, from the program's own figures.
+const size = `${figures.GRID_WIDTH} ${figures.GRID_HEIGHT}`;
 
 const cases = [
     { name: "served", url: (origin) => `${origin}/`, background: true },
@@ -40,8 +42,8 @@ await run("page", [], async ({ browser, origin }) => {
             const r = c.getBoundingClientRect();
             return [c.width, c.height, r.width, r.height].join(" ");
         })()`);
-        if (canvas !== "640 480 640 480")
-            fail(`${where}canvas (pixels, CSS pixels) ${canvas}, not 640 x 480 both`);
+        if (canvas !== `${size} ${size}`)
+            fail(`${where}canvas (pixels, CSS pixels) ${canvas}, not ${size.replace(" ", " x ")} both`);
         const output = await page.output();
         if (output !== "")
             fail(`${where}output line ${JSON.stringify(output)}`);

@@ -44,8 +44,9 @@ start_wine() {
     "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
     cc -O -o "$WORK/close_window" "$SOURCE_DIR/tests/tools/close_window.c" -lX11 ||
         fail "cannot build close_window"
-    # The program's grid size, ant count and buffer size: GRID_WIDTH,
-    # GRID_HEIGHT, ANT_COUNT and BUFFER_BYTES, from the Windows build.
+    # The program's grid size, ant count, buffer size and frame pause:
+    # GRID_WIDTH, GRID_HEIGHT, ANT_COUNT, BUFFER_BYTES and FRAME_DELAY_MS,
+    # from the Windows build.
     eval "$("$WINE" "$ANT_COLOURS" --figures | tr -d '\r')"
     GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 }
