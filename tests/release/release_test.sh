@@ -3,6 +3,7 @@
 # scripts/release refuses what is no release: a tree with changes, a commit
 # without the version's tag, versions that disagree (and the build refuses
 # the last too), and options it does not know, before it builds anything.
+# The test command's quick stages pass in the source archive.
 # It never spoils an earlier release in dist/: a failing part, an
 # interrupt or a missing TMPDIR leave it as it was, a release of other
 # files is refused unless asked to replace it, and one of a few parts keeps
@@ -15,12 +16,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
-commit=$(git -C "$source_dir" stash create)
-[ -n "$commit" ] || commit=$(git -C "$source_dir" rev-parse HEAD)
+# shellcheck source=tests/release/lib.sh
+. "$source_dir/tests/release/lib.sh"
+commit_under_test "$source_dir" "$work"
+commit=$COMMIT
 
 # A clone at the commit under test, tagged v<version>, with git able to commit.
 clone() {  # DIR
-    git clone -q --no-hardlinks --no-checkout "$source_dir" "$1"
+    git clone -q --no-hardlinks --no-checkout "$REPO" "$1"
     git -C "$1" checkout -q --detach "$commit"
     git -C "$1" tag "v$version"
     git -C "$1" config user.name Test
@@ -94,6 +97,13 @@ items=$(sed -n "/^## $version\$/,/^## /p" "$src/NEWS.md" | grep -c '^- ')
 first_item=$(sed -n "/^## $version\$/,/^## /p" "$src/NEWS.md" | sed -n '/^- /{N;s/^- //;s/\n  / /;p;q}')
 grep -qF "<li>$first_item" "$build/org.quillimore.quillimore.metainfo.xml" || fail "metainfo item: $first_item"
 echo "source archive: builds without .git, dated $day"
+
+# The test command's quick stages, in the archive, where distributions run
+# the tests: nothing there may ask git.
+start=$SECONDS
+(cd "$src" && ./scripts/test --quick) >"$work/quick.log" 2>&1 ||
+    { tail -n 40 "$work/quick.log" >&2; fail "./scripts/test --quick in the source archive"; }
+echo "source archive: ./scripts/test --quick passes there ($((SECONDS - start)) s)"
 
 # An earlier release in dist/: each case runs scripts/release again in the
 # same clone and says whether it should succeed and what it prints (a

@@ -42,13 +42,15 @@ for candidate in de_DE.UTF-8 de_DE.utf8; do
 done
 
 # The commit: the work tree as it is, tracked files only.
-commit=$(git -C "$source_dir" stash create)
-[ -n "$commit" ] || commit=$(git -C "$source_dir" rev-parse HEAD)
+# shellcheck source=tests/release/lib.sh
+. "$source_dir/tests/release/lib.sh"
+commit_under_test "$source_dir" "$work"
+commit=$COMMIT
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
 
 clone() {  # DIR
     mkdir -p "$(dirname "$1")"
-    git clone -q --no-hardlinks --no-checkout "$source_dir" "$1"
+    git clone -q --no-hardlinks --no-checkout "$REPO" "$1"
     git -C "$1" checkout -q --detach "$commit"
     git -C "$1" tag "v$version"
 }
