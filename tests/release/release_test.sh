@@ -116,7 +116,8 @@ chmod +x "$work/interrupting-c++"
 snapshot() { (cd "$dist" && sha256sum -- * && find . -printf '%p %m %s\n' | LC_ALL=C sort); }
 before=$(snapshot)
 earlier=(
-    "again, with TMPDIR missing and build flags set|0|TMPDIR=/nonexistent CXXFLAGS=-O0 CMAKE_BUILD_TYPE=Debug RELEASE_PARTS=source|not passing *CMAKE_BUILD_TYPE*CXXFLAGS* from the environment"
+    "again, with build flags set|0|CXXFLAGS=-O0 CMAKE_BUILD_TYPE=Debug RELEASE_PARTS=source|not passing *CMAKE_BUILD_TYPE*CXXFLAGS* from the environment*already holds these files"
+    "TMPDIR missing|1|TMPDIR=/nonexistent RELEASE_PARTS=source|cannot make a temporary folder in /nonexistent: set TMPDIR"
     "a part that fails|1|RELEASE_PARTS='source linux' CXX=/nonexistent/c++|the Linux packages failed"
     "interrupted|1|RELEASE_PARTS='source linux' CXX=$work/interrupting-c++|"
 )
