@@ -127,13 +127,13 @@ release_first >"$work/first.log" 2>&1 || { cat "$work/first.log" >&2; fail "firs
 if [ -z "$check_sdl" ]; then
     cp -a "$cache/sdl2-source" "$home/.cache/quillimore/"
     for prefix in "$cache"/sdl2-windows-*/; do
-        [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
+        [ ! -e "$prefix/.complete" ] || [[ $prefix == *.broken/ ]] || cp -a "$prefix" "$home/.cache/quillimore/"
     done
 fi
 prefixes=("$cache"/sysroot-arm64-*/ "$cache"/sysroot-armhf-*/)
 [ -n "$check_sdl" ] || prefixes+=("$cache"/sdl2-web-*/)
 for prefix in "${prefixes[@]}"; do
-    [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
+    [ ! -e "$prefix/.complete" ] || [[ $prefix == *.broken/ ]] || cp -a "$prefix" "$home/.cache/quillimore/"
 done
 # The sysroots' apt lists, which the second brings up to date.
 for lists in "$cache"/apt-arm64 "$cache"/apt-armhf; do
