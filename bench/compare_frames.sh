@@ -28,6 +28,10 @@ server_cpu=$((cpus > 2 ? 1 : 0))
 client_cpu=$((cpus > 2 ? 2 : cpus - 1))
 
 work=$(mktemp -d)
+# Mesa's shader cache in the project's cache, the rest in the work folder:
+# Mesa would take its cache's place from the password file's home.
+. tests/private_dirs.sh
+private_dirs "$work"
 XVFB_PID=
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb "$work" taskset -c "$server_cpu"

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # sdl-source.sh: Debian's libsdl2 source package, fetched once into the cache,
 # for the builds of SDL2 for other platforms (scripts/windows, scripts/web).
-# Sourced; the caller sets $cache.
+# Sourced, after scripts/cache.sh; the caller sets $cache.
 #   fetch_sdl_source    fetches it into $cache/sdl2-source
 
 # The deb-src twin of every deb entry in the machine's own apt sources, in the
@@ -47,13 +47,14 @@ source_entries() {
 # Debian's libsdl2 source package (upstream source and Debian's patches) into
 # $cache/sdl2-source, through a sources list and package lists of its own.
 # The builds for Windows and for the browser share it: a run that finds
-# another fetching waits for it, then takes what it fetched.
+# another fetching waits for it, then takes what it fetched. It is sealed
+# with a manifest of its files, and checked against it before each use.
 # shellcheck disable=SC2154  # $cache is set by the script that sources this file
 fetch_sdl_source() {
     local apt_dir=$cache/apt
     exec 8>"$cache/sdl2-source.lock"
     flock 8
-    if [ -d "$cache/sdl2-source" ]; then
+    if cache_ready "$cache/sdl2-source"; then
         flock -u 8
         return 0
     fi
@@ -69,6 +70,7 @@ fetch_sdl_source() {
     "${apt[@]}" update >/dev/null
     (cd "$cache/sdl2-source.tmp" && "${apt[@]}" source --download-only libsdl2 >/dev/null)
     mv "$cache/sdl2-source.tmp" "$cache/sdl2-source"
+    cache_seal "$cache/sdl2-source"
     rm -rf "$apt_dir"
     flock -u 8
 }

@@ -5,18 +5,47 @@
 # lintian, rpm, rpmlint, appstreamcli) run again with HOME and TMPDIR
 # pointing at empty folders, which must be empty again when they end. Those
 # are the tests whose tools write to the home and temporary folders; the
-# others run only the program and the X server.
-#   tests/leftovers_test.sh BUILD WINDOWS_BUILD
+# others run only the program and the X server. And the real home, the
+# password file's (which Mesa, for one, takes instead of $HOME) and $HOME,
+# must hold nothing new since a listing of it made before the whole suite
+# ran (the release's tests included), but the project's cache and the clone.
+#   tests/leftovers_test.sh --list-home >FILE         the listing
+#   tests/leftovers_test.sh BUILD WINDOWS_BUILD [FILE]
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: tests/leftovers_test.sh BUILD WINDOWS_BUILD" >&2; exit 2; }
-build=$1 windows_build=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+clone=$(cd "$(dirname "$0")/.." && pwd -P)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}
+
+# Every path in the real home but the project's cache (and the folders
+# above it) and the clone, one a line, sorted.
+list_home() {
+    local home homes project
+    project=$(mkdir -p "$cache/quillimore" && cd "$cache/quillimore" && pwd -P)
+    homes=$( { getent passwd "$(id -u)" | cut -d: -f6; printf '%s\n' "$HOME"; } |
+        while IFS= read -r home; do [ ! -d "$home" ] || (cd "$home" && pwd -P); done | LC_ALL=C sort -u)
+    local above=$project
+    while [ "$above" != / ]; do
+        above=$(dirname "$above")
+        printf '%s\n' "$above"
+    done >"$root/above"
+    while IFS= read -r home; do
+        find "$home" \( -path "$project" -o -path "$clone" \) -prune -o -print
+    done <<<"$homes" | grep -vxF -f "$root/above" || true
+}
+
+if [ "${1:-}" = --list-home ]; then
+    list_home | LC_ALL=C sort -u
+    exit 0
+fi
+
+[ $# -eq 2 ] || [ $# -eq 3 ] ||
+    { echo "usage: tests/leftovers_test.sh BUILD WINDOWS_BUILD [HOME_LISTING]" >&2; exit 2; }
+build=$1 windows_build=$2 home_before=${3:-}
 mkdir "$root/home" "$root/tmp"
 
 # The user's XDG folders are unset, so that they default to the empty home;
 # the project's cache, which the tests may use, stays where it is.
-cache=${XDG_CACHE_HOME:-$HOME/.cache}
 in_empty_home() {
     env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME XDG_CACHE_HOME="$cache" \
         HOME="$root/home" TMPDIR="$root/tmp" "$@"
@@ -34,3 +63,12 @@ if [ -n "$left" ]; then
     exit 1
 fi
 echo "nothing left in HOME or TMPDIR"
+
+[ -n "$home_before" ] || exit 0
+new=$(list_home | LC_ALL=C sort -u | LC_ALL=C comm -13 "$home_before" -)
+if [ -n "$new" ]; then
+    echo "FAIL: new in the real home since the suite started:" >&2
+    echo "$new" | head -n 40 >&2
+    exit 1
+fi
+echo "nothing new in the real home ($(wc -l <"$home_before") paths before and after)"

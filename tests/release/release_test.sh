@@ -2,7 +2,12 @@
 # SPDX-License-Identifier: MIT
 # scripts/release refuses what is no release: a tree with changes, a commit
 # without the version's tag, versions that disagree (and the build refuses
-# the last too). Its source archive builds without .git, taking its date
+# the last too), and options it does not know, before it builds anything.
+# The test command's quick stages pass in the source archive.
+# It never spoils an earlier release in dist/: a failing part, an
+# interrupt or a missing TMPDIR leave it as it was, a release of other
+# files is refused unless asked to replace it, and one of a few parts keeps
+# the others' files. Its source archive builds without .git, taking its date
 # from .source-date-epoch, and every date and version the packages state
 # comes from that date, project(VERSION) and NEWS.md.
 set -euo pipefail
@@ -11,35 +16,41 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
-commit=$(git -C "$source_dir" stash create)
-[ -n "$commit" ] || commit=$(git -C "$source_dir" rev-parse HEAD)
+# shellcheck source=tests/release/lib.sh
+. "$source_dir/tests/release/lib.sh"
+commit_under_test "$source_dir" "$work"
+commit=$COMMIT
 
 # A clone at the commit under test, tagged v<version>, with git able to commit.
 clone() {  # DIR
-    git clone -q --no-hardlinks --no-checkout "$source_dir" "$1"
+    git clone -q --no-hardlinks --no-checkout "$REPO" "$1"
     git -C "$1" checkout -q --detach "$commit"
     git -C "$1" tag "v$version"
     git -C "$1" config user.name Test
     git -C "$1" config user.email test@example.org
 }
 
-# Each case: a name, what is done to a fresh clone, what the refusal says.
+# Each case: a name, what is done to a fresh clone, how the release is run
+# there, what the refusal says.
 cases=(
-    "changed file|echo >>README.md|the tree has changes"
-    "untracked file|touch notes.txt|the tree has changes"
-    "no tag|git tag -d v$version|not tagged v$version"
-    "another version's tag|git tag -d v$version && git tag v9.9.9|not tagged v$version (its tags: v9.9.9"
-    "NEWS.md behind|sed -i 's/^## $version\$/## 0.0.1/' NEWS.md && git commit -qam news && git tag -f v$version|NEWS.md's top entry is \"0.0.1\""
-    "project() ahead|sed -i 's/^  VERSION $version\$/  VERSION 9.0.0/' CMakeLists.txt && git commit -qam version && git tag v9.0.0|CMakeLists.txt says 9.0.0"
+    "changed file|echo >>README.md|scripts/release|the tree has changes"
+    "untracked file|touch notes.txt|scripts/release|the tree has changes"
+    "no tag|git tag -d v$version|scripts/release|not tagged v$version"
+    "another version's tag|git tag -d v$version && git tag v9.9.9|scripts/release|not tagged v$version (its tags: v9.9.9"
+    "NEWS.md behind|sed -i 's/^## $version\$/## 0.0.1/' NEWS.md && git commit -qam news && git tag -f v$version|scripts/release|NEWS.md's top entry is \"0.0.1\""
+    "project() ahead|sed -i 's/^  VERSION $version\$/  VERSION 9.0.0/' CMakeLists.txt && git commit -qam version && git tag v9.0.0|scripts/release|CMakeLists.txt says 9.0.0"
+    "a part that does not exist|:|RELEASE_PARTS='source linux bogus' scripts/release|no such part: bogus"
+    "an unknown option|:|scripts/release --force|usage: scripts/release [--replace]"
+    "a compiler named with flags|:|CXX='g++ -O0' scripts/release|CXX holds more than a compiler"
 )
 n=0
 for case in "${cases[@]}"; do
-    IFS='|' read -r name change wanted <<<"$case"
+    IFS='|' read -r name change how wanted <<<"$case"
     n=$((n + 1))
     dir=$work/case$n
     clone "$dir"
     (cd "$dir" && eval "$change" >/dev/null 2>&1) || fail "$name: could not set up"
-    if out=$(cd "$dir" && RELEASE_PARTS=source scripts/release 2>&1); then
+    if out=$(cd "$dir" && eval "RELEASE_PARTS=source $how" 2>&1); then
         fail "$name: released: $out"
     fi
     case "$out" in *"$wanted"*) ;; *) fail "$name: $out" ;; esac
@@ -55,7 +66,8 @@ echo "refused: ${#cases[@]} cases"
 # SOURCE_DATE_EPOCH: the dates are the commit's, from .source-date-epoch.
 clone "$work/release"
 (cd "$work/release" && RELEASE_PARTS=source scripts/release >/dev/null)
-archive=$work/release/dist/$version/quillimore-$version.tar.gz
+dist=$work/release/dist/$version
+archive=$dist/quillimore-$version.tar.gz
 (cd "$work/release/dist/$version" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS"
 listing=$(tar -tvzf "$archive")
 grep -q " root/root .* quillimore-$version/.source-date-epoch$" <<<"$listing" || fail "no .source-date-epoch: $listing"
@@ -85,3 +97,73 @@ items=$(sed -n "/^## $version\$/,/^## /p" "$src/NEWS.md" | grep -c '^- ')
 first_item=$(sed -n "/^## $version\$/,/^## /p" "$src/NEWS.md" | sed -n '/^- /{N;s/^- //;s/\n  / /;p;q}')
 grep -qF "<li>$first_item" "$build/org.quillimore.quillimore.metainfo.xml" || fail "metainfo item: $first_item"
 echo "source archive: builds without .git, dated $day"
+
+# The test command's quick stages, in the archive, where distributions run
+# the tests: nothing there may ask git.
+start=$SECONDS
+(cd "$src" && ./scripts/test --quick) >"$work/quick.log" 2>&1 ||
+    { tail -n 40 "$work/quick.log" >&2; fail "./scripts/test --quick in the source archive"; }
+echo "source archive: ./scripts/test --quick passes there ($((SECONDS - start)) s)"
+
+# An earlier release in dist/: each case runs scripts/release again in the
+# same clone and says whether it should succeed and what it prints (a
+# pattern); dist/
+# must hold the same files afterwards. The compiler that interrupts stands
+# for a Ctrl-C in the middle of a build (the whole process group gets it).
+cp -a "$archive" "$work/archive.tar.gz"
+printf '#!/bin/sh\nkill -INT 0\nsleep 10\n' >"$work/interrupting-c++"
+chmod +x "$work/interrupting-c++"
+snapshot() { (cd "$dist" && sha256sum -- * && find . -printf '%p %m %s\n' | LC_ALL=C sort); }
+before=$(snapshot)
+earlier=(
+    "again, with build flags set|0|CXXFLAGS=-O0 CMAKE_BUILD_TYPE=Debug RELEASE_PARTS=source|not passing *CMAKE_BUILD_TYPE*CXXFLAGS* from the environment*already holds these files"
+    "TMPDIR missing|1|TMPDIR=/nonexistent RELEASE_PARTS=source|cannot make a temporary folder in /nonexistent: set TMPDIR"
+    "a part that fails|1|RELEASE_PARTS='source linux' CXX=/nonexistent/c++|the Linux packages failed"
+    "interrupted|1|RELEASE_PARTS='source linux' CXX=$work/interrupting-c++|"
+)
+for case in "${earlier[@]}"; do
+    IFS='|' read -r name status how wanted <<<"$case"
+    if out=$(cd "$work/release" && eval "setsid -w env $how scripts/release" 2>&1); then
+        [ "$status" = 0 ] || fail "$name: released: $out"
+    else
+        [ "$status" != 0 ] || fail "$name: $out"
+    fi
+    # shellcheck disable=SC2254  # a pattern
+    case "$out" in *$wanted*) ;; *) fail "$name: $out" ;; esac
+    [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
+    left=$(find "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version")
+    [ -z "$left" ] || fail "$name: left $left"
+done
+
+# Another commit of the same version: refused, then replaced when asked.
+(cd "$work/release" && echo >>README.md && git commit -qam other && git tag -f "v$version") >/dev/null
+out=$(cd "$work/release" && RELEASE_PARTS=source scripts/release 2>&1) && fail "released over another commit's release: $out"
+case "$out" in *"quillimore-$version.tar.gz is another file than the one made now"*"--replace"*) ;;
+*) fail "another commit's release: $out" ;; esac
+[ "$(snapshot)" = "$before" ] || fail "another commit's release: dist/$version changed"
+(cd "$work/release" && RELEASE_PARTS=source scripts/release --replace >/dev/null)
+! cmp -s "$archive" "$work/archive.tar.gz" || fail "--replace kept the earlier archive"
+
+# A release of some parts keeps the others' files, when SHA256SUMS vouches
+# for them; otherwise it is refused.
+echo "another part's file" >"$dist/other.bin"
+(cd "$dist" && sha256sum -- * >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS && sed -i '/ SHA256SUMS$/d' SHA256SUMS)
+(cd "$work/release" && RELEASE_PARTS=source scripts/release >/dev/null)
+(cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS after a release of one part"
+grep -q ' other.bin$' "$dist/SHA256SUMS" || fail "the other part's file is not kept: $(cat "$dist/SHA256SUMS")"
+damage=(
+    "a file cut short|truncate -s 3 other.bin|does not match its SHA256SUMS"
+    "a file not listed|echo >stray.txt|does not match its SHA256SUMS"
+    "no SHA256SUMS|rm SHA256SUMS|holds files but no SHA256SUMS"
+)
+for case in "${damage[@]}"; do
+    IFS='|' read -r name change wanted <<<"$case"
+    (cd "$dist" && eval "$change")
+    before=$(snapshot)
+    out=$(cd "$work/release" && RELEASE_PARTS=source scripts/release 2>&1) && fail "$name: released: $out"
+    case "$out" in *"$wanted"*"--replace"*) ;; *) fail "$name: $out" ;; esac
+    [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed"
+done
+(cd "$work/release" && RELEASE_PARTS=source scripts/release --replace >/dev/null)
+[ "$(ls "$dist")" = "$(printf '%s\n' SHA256SUMS "quillimore-$version.tar.gz")" ] || fail "--replace: $(ls "$dist")"
+echo "an earlier release: untouched by ${#earlier[@]} failures and reruns, refused when other (${#damage[@]} ways), kept, replaced"

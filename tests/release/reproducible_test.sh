@@ -7,7 +7,9 @@
 #           user, this host name, the real clock
 #   second: a longer clone path, umask 002, a German locale, another time
 #           zone, one job, another user (uid 4242, no passwd entry), another
-#           host name (unshare -u), and the clock a day later (faketime)
+#           host name (unshare -u), the clock a day later (faketime), and
+#           build flags, make's and CMake's settings in the environment,
+#           which the release must not pass on
 # The user and host name change only when run as root. Both pairs are run
 # with GCC (every part) and with Clang (the Linux packages; the Windows ones
 # are MinGW-w64 GCC's, the arm64 and armhf ones Debian's cross GCC's, the
@@ -42,13 +44,15 @@ for candidate in de_DE.UTF-8 de_DE.utf8; do
 done
 
 # The commit: the work tree as it is, tracked files only.
-commit=$(git -C "$source_dir" stash create)
-[ -n "$commit" ] || commit=$(git -C "$source_dir" rev-parse HEAD)
+# shellcheck source=tests/release/lib.sh
+. "$source_dir/tests/release/lib.sh"
+commit_under_test "$source_dir" "$work"
+commit=$COMMIT
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
 
 clone() {  # DIR
     mkdir -p "$(dirname "$1")"
-    git clone -q --no-hardlinks --no-checkout "$source_dir" "$1"
+    git clone -q --no-hardlinks --no-checkout "$REPO" "$1"
     git -C "$1" checkout -q --detach "$commit"
     git -C "$1" tag "v$version"
 }
@@ -68,10 +72,13 @@ release_first() {  # [VAR=VALUE...]
 # times under faketime.
 clock=(faketime -f +1d)
 [ -z "$check_sdl" ] || clock=(env)
+flags=(CFLAGS=-O0 "CXXFLAGS=-O0 -g -march=native" CPPFLAGS=-DNDEBUG=0 "LDFLAGS=-Wl,--as-needed"
+    MAKEFLAGS=-k CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja DEB_BUILD_OPTIONS=nostrip
+    SOURCE_DATE_EPOCH=1)
 release_second() {  # [VAR=VALUE...]
     # shellcheck disable=SC2016  # expanded by the inner shell
     local run=(env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" LC_ALL="$locale"
-        TZ=America/New_York JOBS=1 "$@" bash -c 'umask 002 && cd "$0" && exec "$@" scripts/release'
+        TZ=America/New_York JOBS=1 "${flags[@]}" "$@" bash -c 'umask 002 && cd "$0" && exec "$@" scripts/release'
         "$second" "${clock[@]}")
     if [ "$(id -u)" -eq 0 ]; then
         chown -R "$other_uid:$other_uid" "$second" "$home"
@@ -120,13 +127,13 @@ release_first >"$work/first.log" 2>&1 || { cat "$work/first.log" >&2; fail "firs
 if [ -z "$check_sdl" ]; then
     cp -a "$cache/sdl2-source" "$home/.cache/quillimore/"
     for prefix in "$cache"/sdl2-windows-*/; do
-        [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
+        [ ! -e "$prefix/.complete" ] || [[ $prefix == *.broken/ ]] || cp -a "$prefix" "$home/.cache/quillimore/"
     done
 fi
 prefixes=("$cache"/sysroot-arm64-*/ "$cache"/sysroot-armhf-*/)
 [ -n "$check_sdl" ] || prefixes+=("$cache"/sdl2-web-*/)
 for prefix in "${prefixes[@]}"; do
-    [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
+    [ ! -e "$prefix/.complete" ] || [[ $prefix == *.broken/ ]] || cp -a "$prefix" "$home/.cache/quillimore/"
 done
 # The sysroots' apt lists, which the second brings up to date.
 for lists in "$cache"/apt-arm64 "$cache"/apt-armhf; do
