@@ -47,7 +47,10 @@ touch "$held/.complete" "$free/.complete"
     exec sleep 600
 ) &
 holder=$!
-while [ ! -e "$work/holding" ]; do sleep 0.1; done
+while [ ! -e "$work/holding" ]; do
+    kill -0 "$holder" 2>/dev/null || fail "could not hold $held.lock"
+    sleep 0.1
+done
 
 sysroot_in C "$arch"
 first=$sysroot
