@@ -55,7 +55,7 @@ REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang)
 # shellcheck disable=SC2034  # read by the scripts that source this file
 CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi
     g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64
-    qemu-user file)
+    g++-riscv64-linux-gnu qemu-user file)
 
 # Packages installed without what they recommend: qemu-user recommends
 # qemu-user-binfmt, which would register the emulators with the kernel, and

@@ -25,8 +25,17 @@ set(ENV{QUILLIMORE_SYSROOT} "${QUILLIMORE_SYSROOT}")
 set(CMAKE_SYSROOT "${QUILLIMORE_SYSROOT}")
 set(CMAKE_LIBRARY_ARCHITECTURE ${QUILLIMORE_CROSS_MULTIARCH})
 
-set(CMAKE_C_COMPILER ${QUILLIMORE_CROSS_TRIPLE}-gcc-12)
-set(CMAKE_CXX_COMPILER ${QUILLIMORE_CROSS_TRIPLE}-g++-12)
+# The release's own cross compiler, whatever its version (GCC 12 on Debian 12,
+# 14 on Debian 13): Debian's gcc-TRIPLE and g++-TRIPLE packages point the
+# unversioned names at it.
+find_program(QUILLIMORE_CROSS_CC ${QUILLIMORE_CROSS_TRIPLE}-gcc)
+find_program(QUILLIMORE_CROSS_CXX ${QUILLIMORE_CROSS_TRIPLE}-g++)
+if(NOT QUILLIMORE_CROSS_CC OR NOT QUILLIMORE_CROSS_CXX)
+  message(FATAL_ERROR "${QUILLIMORE_CROSS_TRIPLE}-gcc or ${QUILLIMORE_CROSS_TRIPLE}-g++ was not found: "
+    "install Debian's g++-${QUILLIMORE_CROSS_TRIPLE} (scripts/cross does)")
+endif()
+set(CMAKE_C_COMPILER "${QUILLIMORE_CROSS_CC}")
+set(CMAKE_CXX_COMPILER "${QUILLIMORE_CROSS_CXX}")
 set(CMAKE_STRIP ${QUILLIMORE_CROSS_TRIPLE}-strip CACHE FILEPATH "Strip")
 
 # Libraries, headers, CMake packages and pkg-config files come only from the
