@@ -68,6 +68,11 @@ declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 # shellcheck disable=SC2034  # read by the scripts that source this file
 WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium)
 
+# What the Debian 13 stage (scripts/debian13) takes on top: debootstrap to
+# make the root, and wget to read the archive's Release file.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+DEBIAN13_PACKAGES=(debootstrap wget)
+
 # What the mutation tests (scripts/mutate) take on top of the test suite.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 MUTATE_PACKAGES=(python3)
