@@ -46,13 +46,14 @@ install(FILES data/${QUILLIMORE_APP_ID}.desktop
 # The developer, in the form that the AppStream of the system built on reads:
 # AppStream 1.0 (Debian 13) has <developer> and calls <developer_name>
 # deprecated, and AppStream 0.16 (Debian 12) knows only <developer_name>.
-# Without appstreamcli to ask, the current form.
+# Without appstreamcli to ask, the current form. Asked in the C locale, as it
+# words its answer in the user's language ("AppStream-Version: 0.16.1").
 set(QUILLIMORE_APPSTREAM_VERSION 1.0)
 find_program(QUILLIMORE_APPSTREAMCLI appstreamcli)
 if(QUILLIMORE_APPSTREAMCLI)
-  execute_process(COMMAND ${QUILLIMORE_APPSTREAMCLI} --version
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${QUILLIMORE_APPSTREAMCLI} --version
     OUTPUT_VARIABLE appstream_out ERROR_QUIET RESULT_VARIABLE appstream_status)
-  if(appstream_status EQUAL 0 AND appstream_out MATCHES "version: ([0-9]+(\\.[0-9]+)*)")
+  if(appstream_status EQUAL 0 AND appstream_out MATCHES "([0-9]+\\.[0-9]+(\\.[0-9]+)*)")
     set(QUILLIMORE_APPSTREAM_VERSION ${CMAKE_MATCH_1})
   endif()
 endif()
