@@ -28,7 +28,7 @@ XVFB_PID=
 wine_env "$work"
 wine=$WINE
 stop() {
-    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+    wine_stop
     if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     rm -rf "$work"
 }

@@ -43,6 +43,28 @@ endif()
 set(QUILLIMORE_APP_ID org.quillimore.quillimore)
 install(FILES data/${QUILLIMORE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+# The developer, in the form that the AppStream of the system built on reads:
+# AppStream 1.0 (Debian 13) has <developer> and calls <developer_name>
+# deprecated, and AppStream 0.16 (Debian 12) knows only <developer_name>.
+# Without appstreamcli to ask, the current form. Asked in the C locale, as it
+# words its answer in the user's language ("AppStream-Version: 0.16.1").
+set(QUILLIMORE_APPSTREAM_VERSION 1.0)
+find_program(QUILLIMORE_APPSTREAMCLI appstreamcli)
+if(QUILLIMORE_APPSTREAMCLI)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${QUILLIMORE_APPSTREAMCLI} --version
+    OUTPUT_VARIABLE appstream_out ERROR_QUIET RESULT_VARIABLE appstream_status)
+  if(appstream_status EQUAL 0 AND appstream_out MATCHES "([0-9]+\\.[0-9]+(\\.[0-9]+)*)")
+    set(QUILLIMORE_APPSTREAM_VERSION ${CMAKE_MATCH_1})
+  endif()
+endif()
+if(QUILLIMORE_APPSTREAM_VERSION VERSION_LESS 1.0)
+  set(QUILLIMORE_METAINFO_DEVELOPER
+    "<developer_name>The Quillimore developers</developer_name>")
+else()
+  set(QUILLIMORE_METAINFO_DEVELOPER "<developer id=\"org.quillimore\">
+    <name>The Quillimore developers</name>
+  </developer>")
+endif()
 # The release entry (version, date and notes) comes from cmake/Release.cmake.
 configure_file(data/${QUILLIMORE_APP_ID}.metainfo.xml.in ${QUILLIMORE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUILLIMORE_APP_ID}.metainfo.xml

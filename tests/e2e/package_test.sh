@@ -110,6 +110,17 @@ rpm=$(ls "$work"/package/quillimore-*.rpm)
 
 # lintian as strict as it goes (see tests/lintian.sh).
 out=$(lintian_findings "$SOURCE_DIR" "$deb") || fail "$out"
+# The packages' description is written in British English ("colour"), and
+# rpmlint (2.7 on Debian 13) checks the spelling of an RPM's description,
+# whose language is the default, against enchant's en_US. In the private
+# settings, enchant's en_US is Hunspell's en_GB dictionary, so that British
+# spellings pass and a real misspelling still fails.
+mkdir -p "$XDG_CONFIG_HOME/enchant/hunspell"
+echo 'en_US:hunspell' >"$XDG_CONFIG_HOME/enchant/enchant.ordering"
+for part in dic aff; do
+    [ -f "/usr/share/hunspell/en_GB.$part" ] || fail "no /usr/share/hunspell/en_GB.$part: install hunspell-en-gb"
+    ln -s "/usr/share/hunspell/en_GB.$part" "$XDG_CONFIG_HOME/enchant/hunspell/en_US.$part"
+done
 # rpmlint with the settings an RPM distribution supplies (see the file). The
 # package is unsigned, and rpmlint 2.4 compares the programs' names with the
 # manual pages' section numbers, so it misses quillimore.1.gz.

@@ -20,8 +20,10 @@ grep -q "Width: $GRID_WIDTH\$" "$WORK/xwininfo" || fail "width: $(cat "$WORK/xwi
 grep -q "Height: $GRID_HEIGHT\$" "$WORK/xwininfo" || fail "height: $(cat "$WORK/xwininfo")"
 # Weston shows it as an XWayland window, in the frame its window manager puts
 # around it: a surface of the X server, which Weston started and so connected
-# itself, not one of the program's.
-wait_for_view "\(role \(null\), PID $WESTON_PID, .*top-level window 'Quillimore',"
+# itself, not one of the program's. The window is known by that PID and its
+# title; the role's name is left out, as Weston's releases name it
+# differently (Weston 10 "(null)", 14 "xwayland").
+wait_for_view "\(role [^,]*, PID $WESTON_PID, .*top-level window 'Quillimore',"
 read -r frame_x frame_y _ <<<"$VIEW"
 inner_x=$(sed -n 's/.*Relative upper-left X: *//p' "$WORK/xwininfo")
 inner_y=$(sed -n 's/.*Relative upper-left Y: *//p' "$WORK/xwininfo")

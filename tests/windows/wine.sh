@@ -10,7 +10,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/wine_env.sh"
 wine_env "$work"
 wine=$WINE
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'wine_stop; rm -rf "$work"' EXIT
 "$wine" wineboot -i >/dev/null 2>&1
 status=0
 "$wine" "$@" || status=$?

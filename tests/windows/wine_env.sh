@@ -5,6 +5,7 @@
 # Nothing Wine writes lands outside that folder, so removing it (after
 # wineserver -k) leaves nothing behind.
 #   wine_env WORK     exports the settings, sets WINE to the 64-bit loader
+#   wine_stop         stops the prefix's server and removes its socket's folder
 
 # shellcheck source=tests/private_dirs.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../private_dirs.sh"
@@ -17,10 +18,26 @@ wine_env() {
     # prefix's programs (the installer's Start-menu folder) into the user's
     # own desktop menus, naming a prefix that is soon gone.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    # Wine keeps its server's socket in a folder under TMPDIR.
     private_dirs "$work"
+    # Wine keeps its server's socket in a folder of its own, wine-XXXXXX, made
+    # under TMPDIR (or /tmp) and named in the prefix's file "wineserver". The
+    # Wine of Debian 13 (10.0) aborts with "free(): invalid pointer" whenever
+    # TMPDIR is set at all, so Wine runs without it: the folder is made in
+    # /tmp, private to the user (mode 700), and wine_stop removes it. Windows
+    # programs keep their temporary files in the prefix whatever the
+    # environment says (TEMP and TMP are C:\users\USER\Temp there).
+    unset TMPDIR
     # Debian's wine command is a wrapper that may print a notice about 32-bit
     # Wine; the 64-bit loader behind it prints nothing of its own.
     # shellcheck disable=SC2034  # read by the scripts that source this file
     WINE=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+}
+
+wine_stop() {
+    [ -d "${WINEPREFIX:-}" ] || return 0
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    local folder
+    folder=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
+    case "$folder" in wine-??????) rm -rf "/tmp/$folder" ;; esac
 }
