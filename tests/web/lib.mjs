@@ -97,7 +97,11 @@ export function serve(folder = root, { missing = [] } = {}) {
             server.off("error", reject);
             resolve({
                 origin: `http://127.0.0.1:${server.address().port}`,
-                close: () => new Promise((done) => server.close(done)),
+                // A browser holds its connections open for the next request.
+                close: () => new Promise((done) => {
+                    server.close(done);
+                    server.closeAllConnections();
+                }),
             });
         });
     });
@@ -218,8 +222,19 @@ function workFolder(name) {
         TMPDIR: folder("tmp"),
     };
     fs.chmodSync(env.XDG_RUNTIME_DIR, 0o700);
-    return { work, folder, env, remove: () => fs.rmSync(work, { recursive: true, force: true }) };
+    // Removed however the test ends, a crash or a signal included.
+    const remove = () => {
+        process.off("exit", remove);
+        fs.rmSync(work, { recursive: true, force: true });
+    };
+    process.on("exit", remove);
+    return { work, folder, env, remove };
 }
+
+// A test ended by a signal (ctest's time limit, ^C) still runs its exit
+// handlers: the browsers are killed and their folders removed.
+for (const signal of ["SIGTERM", "SIGINT", "SIGHUP"])
+    process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
 
 // The last lines a child wrote, for a report.
 function tail(text, lines = 12) {
