@@ -3,7 +3,7 @@
 // and shown the same way, in turns (page, bare, page, bare, ...); prints each
 // one's median period and frames a second, and the ratio.
 //   FRAME_PAIRS sets the number of turns (default 5).
-import { fail, run, waitFor } from "./lib.mjs";
+import { engine, fail, run, waitFor } from "./lib.mjs";
 
 const pairs = Number(process.env.FRAME_PAIRS ?? 5);
 const pages = { page: "/", bare: "/tests/web/bare.html" };
@@ -34,8 +34,8 @@ await run("frames", async ({ browser, origin }) => {
     const page = median(periods.page);
     const bare = median(periods.bare);
     for (const [name, period] of [["page", page], ["bare loop", bare]])
-        console.log(`${name}: ${period.toFixed(2)} ms a frame, ${(1000 / period).toFixed(1)} frames/s`);
-    console.log(`ratio page / bare loop: ${(page / bare).toFixed(3)} (${pairs} pairs, medians)`);
+        console.log(`${name} (${engine}): ${period.toFixed(2)} ms a frame, ${(1000 / period).toFixed(1)} frames/s`);
+    console.log(`ratio page / bare loop (${engine}): ${(page / bare).toFixed(3)} (${pairs} pairs, medians)`);
     // The program's own work in a frame is ten steps: far below the frame.
     if (page / bare > 1.5)
         fail(`the page takes ${(page / bare).toFixed(2)} times the bare loop's frame`);

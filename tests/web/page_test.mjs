@@ -27,7 +27,7 @@ const throttles = engine !== "webkit";
 
 await run("page", async ({ browser, origin }) => {
     for (const test of cases) {
-        const where = `${test.name}: `;
+        const where = `${test.name} (${engine}): `;
         const page = await browser.open(test.url(origin), { clock: second * 1000, preserve: true });
         // A few seconds of frames.
         await waitFor(`${where}frames`, async () => (await page.counts())?.uploads >= 200);
