@@ -228,7 +228,19 @@ function workFolder(name) {
         fs.rmSync(work, { recursive: true, force: true });
     };
     process.on("exit", remove);
-    return { work, folder, env, remove };
+    // The processes started for this browser, stopped if it fails to start.
+    const children = [];
+    const track = (proc) => {
+        children.push(proc);
+        return proc;
+    };
+    const stopAll = async () => {
+        for (const proc of children.reverse()) {
+            proc.kill();
+            await proc.exited;
+        }
+    };
+    return { work, folder, env, remove, track, stopAll };
 }
 
 // A test ended by a signal (ctest's time limit, ^C) still runs its exit
@@ -368,6 +380,7 @@ async function withWork(name, needsX, start) {
         };
         return browser;
     } catch (error) {
+        await work.stopAll();
         await x?.stop();
         work.remove();
         throw error;
@@ -480,8 +493,8 @@ async function chromium(work, { webgl }) {
         "--remote-debugging-pipe",
         "about:blank",
     ];
-    const proc = child(process.env.CHROMIUM ?? "chromium", args,
-        { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    const proc = work.track(child(process.env.CHROMIUM ?? "chromium", args,
+        { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] }));
 
     let nextId = 1;
     const pending = new Map();
@@ -656,9 +669,9 @@ async function firefox(work, { webgl }) {
     };
     fs.writeFileSync(path.join(profile, "user.js"), Object.entries(prefs)
         .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join(""));
-    const proc = child(process.env.FIREFOX ?? "firefox-esr",
+    const proc = work.track(child(process.env.FIREFOX ?? "firefox-esr",
         ["--headless", "--marionette", "--no-remote", "--profile", profile, "about:blank"],
-        { env: { ...work.env, MOZ_CRASHREPORTER_DISABLE: "1" }, stdio: ["ignore", "pipe", "pipe"] });
+        { env: { ...work.env, MOZ_CRASHREPORTER_DISABLE: "1" }, stdio: ["ignore", "pipe", "pipe"] }));
     const portFile = path.join(profile, "MarionetteActivePort");
     const port = await started("Firefox", proc, (ended) => waitFor("Firefox's Marionette port", () =>
         ended() || (fs.existsSync(portFile) && Number(fs.readFileSync(portFile, "utf8").trim())), 60000));
@@ -751,9 +764,13 @@ function freePort() {
 // WebKit: WebKitWebDriver on 127.0.0.1, starting MiniBrowser on the X server
 // in automation mode (without --automation a new session never comes).
 async function webkit(work, { webgl }) {
+    const minibrowser = process.env.MINIBROWSER;
+    if (!minibrowser)
+        throw new StartError("WebKit could not start: MINIBROWSER names no MiniBrowser\n" +
+            "it comes with libwebkit2gtk-4.1-0, in /usr/lib/<arch>/webkit2gtk-4.1/");
     const port = await freePort();
-    const proc = child(process.env.WEBKIT_DRIVER ?? "WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-        { env: work.env, stdio: ["ignore", "pipe", "pipe"] });
+    const proc = work.track(child(process.env.WEBKIT_DRIVER ?? "WebKitWebDriver",
+        [`--port=${port}`, "--host=127.0.0.1"], { env: work.env, stdio: ["ignore", "pipe", "pipe"] }));
     const base = `http://127.0.0.1:${port}`;
     const request = async (method, where, body) => {
         const reply = await fetch(base + where, {
@@ -768,10 +785,6 @@ async function webkit(work, { webgl }) {
     };
     await started("WebKitWebDriver", proc, (ended) => waitFor("WebKitWebDriver", () =>
         ended() || request("GET", "/status").then((v) => v?.ready, () => false), 20000));
-    const minibrowser = process.env.MINIBROWSER;
-    if (!minibrowser)
-        throw new StartError("WebKit could not start: MINIBROWSER names no MiniBrowser\n" +
-            "it comes with libwebkit2gtk-4.1-0, in /usr/lib/<arch>/webkit2gtk-4.1/");
     let session;
     try {
         session = await request("POST", "/session", { capabilities: { alwaysMatch: {
@@ -779,8 +792,6 @@ async function webkit(work, { webgl }) {
                 args: ["--automation", `--enable-webgl=${webgl}`] },
         } } });
     } catch (error) {
-        proc.kill();
-        await proc.exited;
         throw new StartError(`WebKit could not start: ${error.message}\n${advice("MiniBrowser", proc.log())}`);
     }
     const id = session.sessionId;
