@@ -277,11 +277,12 @@ function advice(name, log, error) {
 
 // A child process whose every stream and failure is looked after: exited
 // resolves with { code, signal } or { error } (it could not be started), and
-// it is killed if the test itself ends first.
+// it is killed if the test itself ends first. It leads a process group of
+// its own, so that killing it kills its helpers too (renderers, MiniBrowser).
 function child(program, args, options) {
     let process_;
     try {
-        process_ = spawn(program, args, options);
+        process_ = spawn(program, args, { ...options, detached: true });
     } catch (error) {
         return { log: () => "", exited: Promise.resolve({ error }), kill() {}, streams: [] };
     }
@@ -297,7 +298,13 @@ function child(program, args, options) {
         process_.once("error", (error) => resolve({ error }));
         process_.once("exit", (code, signal) => resolve({ code, signal }));
     });
-    const kill = () => process_.kill("SIGKILL");
+    const kill = () => {
+        try {
+            process.kill(-process_.pid, "SIGKILL");
+        } catch {
+            // The group is gone already.
+        }
+    };
     process.once("exit", kill);
     exited.then(() => process.off("exit", kill));
     return { process: process_, log: () => log, exited, kill, streams: process_.stdio };
@@ -397,6 +404,8 @@ async function stop(proc, ask) {
         proc.kill();
         await proc.exited;
     }
+    // Any helper that outlived it.
+    proc.kill();
 }
 
 // Keys as the WebDriver engines name them.
