@@ -3,7 +3,7 @@
 // Firefox's webgl.disabled, MiniBrowser's --enable-webgl=false). The renderer cannot be made,
 // so the program prints its one error line, on the page and in the console,
 // and ends with status 1 through the page's onExit.
-import { fail, run, waitFor } from "./lib.mjs";
+import { engine, fail, run, waitFor } from "./lib.mjs";
 
 await run("failure", async ({ browser, origin }) => {
     const page = await browser.open(`${origin}/`);
@@ -22,5 +22,5 @@ await run("failure", async ({ browser, origin }) => {
     const errors = await page.errors();
     if (errors.length)
         fail(`errors:\n${errors.join("\n")}`);
-    console.log(`failure: ${output}`);
+    console.log(`failure (${engine}): ${output}`);
 }, { webgl: false });

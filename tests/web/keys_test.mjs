@@ -46,11 +46,12 @@ await run("keys", async ({ browser, origin }) => {
                 .catch(() => 0);
             if (!scrolled)
                 fail(`${key} did not scroll the page`);
-            console.log(`keys: ${key} scrolled ${scrolled} px`);
+            console.log(`keys (${engine}): ${key} scrolled ${scrolled} px`);
         }
     }
     if (!defaults)
-        console.log(`keys: ${engine}'s driver performs no key's default action: only checked that none was cancelled`);
+        console.log(`keys (${engine}): the driver performs no key's default action: ` +
+            "only checked that none was cancelled");
 
     const cancelled = await page.evaluate(`[
             ["F5", "F5", 116], ["Backspace", "Backspace", 8], ["a", "KeyA", 65], ["Tab", "Tab", 9],

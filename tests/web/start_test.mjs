@@ -5,7 +5,7 @@
 // and a host that lacks quillimore.wasm or quillimore.js.
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { fail, root, run, serve, waitFor } from "./lib.mjs";
+import { engine, fail, root, run, serve, waitFor } from "./lib.mjs";
 
 const line = /^Quillimore could not start: [^\n]+$/;
 const fromDisk = /; serve this folder over HTTP or open single\/quillimore\.html$/;
@@ -25,7 +25,7 @@ await run("start", async ({ browser }) => {
                  typeof Module === "object" && Module.calledRun ? "runs" : null`));
             const output = await page.output();
             if (outcome === "runs" && test.disk) {
-                console.log(`start: ${test.name}: the program runs`);
+                console.log(`start (${engine}): ${test.name}: the program runs`);
             } else {
                 const status = await page.exitStatus();
                 if (status !== "1")
@@ -34,7 +34,7 @@ await run("start", async ({ browser }) => {
                     fail(`${test.name}: output ${JSON.stringify(output)}`);
                 if (fromDisk.test(output) !== Boolean(test.disk))
                     fail(`${test.name}: ${test.disk ? "no" : "a"} hint for a page from disk: ${output}`);
-                console.log(`start: ${test.name}: ${output}`);
+                console.log(`start (${engine}): ${test.name}: ${output}`);
             }
             await page.close();
         } finally {
