@@ -66,9 +66,12 @@ declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 
 # What the browser build (scripts/web) takes: CMake, Emscripten (with Node.js,
 # which it runs on), dpkg-source for SDL2's source package, zip to make the
-# page's zip reproducibly, and Chromium for the tests.
+# page's zip reproducibly, and for the tests the three engines: Chromium,
+# Firefox, and WebKit's WebDriver with MiniBrowser (which comes with
+# libwebkit2gtk-4.1-0), the last two on an X server of their own (xvfb).
 # shellcheck disable=SC2034  # read by the scripts that source this file
-WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium)
+WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium firefox-esr webkit2gtk-driver
+    libwebkit2gtk-4.1-0 xvfb)
 
 # What the Debian 13 stage (scripts/debian13) takes on top: debootstrap to
 # make the root, and wget to read the archive's Release file.

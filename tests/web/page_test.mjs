@@ -8,7 +8,7 @@
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { fail, figures, open, root, run, sleep, waitFor } from "./lib.mjs";
+import { engine, fail, figures, root, run, sleep, waitFor } from "./lib.mjs";
 
 // 2026-01-01 00:00:00 UTC, in seconds.
 const second = 1767225600;
@@ -23,10 +23,14 @@ const cases = [
     { name: "single file", url: () => pathToFileURL(path.join(root, "single", "quillimore.html")).href },
 ];
 
-await run("page", [], async ({ browser, origin }) => {
+// WebKit under Xvfb reports every page hidden from the start and runs it at
+// full pace all the same: there is no background to compare with.
+const throttles = engine !== "webkit";
+
+await run("page", async ({ browser, origin }) => {
     for (const test of cases) {
-        const where = `${test.name}: `;
-        const page = await open(browser, test.url(origin), { clock: second * 1000, preserve: true });
+        const where = `${test.name} (${engine}): `;
+        const page = await browser.open(test.url(origin), { clock: second * 1000, preserve: true });
         // A few seconds of frames.
         await waitFor(`${where}frames`, async () => (await page.counts())?.uploads >= 200);
         await sleep(2000);
@@ -49,6 +53,7 @@ await run("page", [], async ({ browser, origin }) => {
             fail(`${where}output line ${JSON.stringify(output)}`);
 
         const first = await page.capture();
+        console.log(`${where}${first.colours.length} colours: ${first.colours.join(" ")}`);
         if (JSON.stringify(first.colours) !== JSON.stringify(expectedSet))
             fail(`${where}colours ${first.colours.join(" ")}; expected ${expectedSet.join(" ")}`);
         if (first.translucent !== 0)
@@ -58,28 +63,26 @@ await run("page", [], async ({ browser, origin }) => {
         if (later.hash === first.hash)
             fail(`${where}the picture did not change in a second`);
 
-        if (test.background) {
+        if (test.background && throttles) {
             // Another tab in front: the browser throttles the hidden one's timers.
-            const front = await open(browser, "about:blank");
-            await browser.send("Target.activateTarget", { targetId: front.targetId });
-            await waitFor(`${where}hidden`, async () =>
-                (await page.evaluate("document.visibilityState")) === "hidden");
-            const hidden = await page.framesIn(3000);
-            await browser.send("Target.activateTarget", { targetId: page.targetId });
-            await front.close();
-            await waitFor(`${where}visible`, async () =>
-                (await page.evaluate("document.visibilityState")) === "visible");
+            const hidden = await page.background(3000);
+            if (hidden === null)
+                fail(`${where}the page was never hidden behind another tab`);
             const shown = await page.framesIn(2000);
-            const rate = (f) => (f.frames * 1000) / f.ms;
-            console.log(`${where}${rate(hidden).toFixed(1)} frames/s in the background, ` +
-                `${rate(shown).toFixed(1)} in front`);
-            if (rate(hidden) > 5)
+            const rate = (shown.frames * 1000) / shown.ms;
+            console.log(`${where}${hidden.toFixed(1)} frames/s in the background, ` +
+                `${rate.toFixed(1)} in front`);
+            if (hidden > 5)
                 fail(`${where}not throttled in the background`);
-            if (rate(shown) < 20)
+            if (rate < 20)
                 fail(`${where}did not resume in front`);
+        } else if (test.background) {
+            console.log(`${where}the background is not checked: ${engine} shows the page as hidden ` +
+                "from the start and does not throttle it");
         }
-        if (page.errors.length)
-            fail(`${where}errors:\n${page.errors.join("\n")}`);
+        const errors = await page.errors();
+        if (errors.length)
+            fail(`${where}errors:\n${errors.join("\n")}`);
         await page.close();
     }
 });

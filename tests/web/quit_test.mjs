@@ -2,10 +2,10 @@
 // quit_test.mjs: the program built with a hook that queues SDL_QUIT through
 // SDL_PushEvent, as the desktop's close request does. The frame loop ends,
 // the uploaded texture is deleted, and the status is 0, with nothing printed.
-import { fail, open, run, sleep, waitFor } from "./lib.mjs";
+import { fail, run, sleep, waitFor } from "./lib.mjs";
 
-await run("quit", [], async ({ browser, origin }) => {
-    const page = await open(browser, `${origin}/tests/web/quit.html`);
+await run("quit", async ({ browser, origin }) => {
+    const page = await browser.open(`${origin}/tests/web/quit.html`);
     await waitFor("frames", async () => (await page.counts())?.uploads >= 50);
     if (await page.exitStatus() !== null)
         fail("ended before the quit request");
@@ -24,6 +24,7 @@ await run("quit", [], async ({ browser, origin }) => {
     const output = await page.output();
     if (output !== "")
         fail(`output ${JSON.stringify(output)}`);
-    if (page.errors.length)
-        fail(`errors:\n${page.errors.join("\n")}`);
+    const errors = await page.errors();
+    if (errors.length)
+        fail(`errors:\n${errors.join("\n")}`);
 });

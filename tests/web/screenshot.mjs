@@ -3,7 +3,7 @@
 // of running, as a PNG file.
 //   node tests/web/screenshot.mjs OUTPUT [SECONDS]    (WEB_ROOT: default build-web)
 import fs from "node:fs";
-import { launch, open, serve, sleep, waitFor } from "./lib.mjs";
+import { launch, serve, sleep, waitFor } from "./lib.mjs";
 
 const [output, seconds = "30"] = process.argv.slice(2);
 if (!output) {
@@ -11,9 +11,9 @@ if (!output) {
     process.exit(2);
 }
 const server = await serve();
-const browser = await launch();
+const browser = await launch({ name: "chromium" });
 try {
-    const page = await open(browser, `${server.origin}/`);
+    const page = await browser.open(`${server.origin}/`);
     // The page's whole height, with no scroll bar.
     await page.send("Emulation.setDeviceMetricsOverride",
         { width: 672, height: 552, deviceScaleFactor: 1, mobile: false });
