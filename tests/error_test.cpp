@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas.h"
 #include "child.h"
 #include "csdl.h"
 
@@ -101,8 +102,8 @@ TEST(ErrorDeathTest, SetHintWithPriority)
 {
     const ChildResult set = RunInChild([] {
         setenv("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0", 1);
-        sdl.SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1", SDL_HINT_OVERRIDE);
-        std::printf("%s", SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE));
+        sdl.SetHintWithPriority("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "1", SDL_HINT_OVERRIDE);
+        std::printf("%s", SDL_GetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE"));
     });
     EXPECT_EQ(0, set.status);
     EXPECT_EQ("1", set.out);
@@ -115,6 +116,40 @@ TEST(ErrorDeathTest, SetHintWithPriority)
     EXPECT_EQ(1, refused.status);
     EXPECT_EQ("Error in CSDL::SetHintWithPriority : QUILLIMORE_TEST_HINT could not be set to 2\n",
               refused.out);
+}
+
+// Tests that CCanvas::Init holds each setting that makes closing and SIGINT
+// and SIGTERM end the program at its default, over a variable of its name
+// that says otherwise.
+TEST(ErrorDeathTest, ClosingSettingsHoldOverTheEnvironment)
+{
+    struct Case
+    {
+        const char* name;
+        const char* held;
+        const char* exported;
+    };
+    const Case cases[] = {
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+        {"SDL_QUIT_ON_LAST_WINDOW_CLOSE", "1", "0"},
+#endif
+        {"SDL_NO_SIGNAL_HANDLERS", "0", "1"},
+        {"SDL_WINDOWS_NO_CLOSE_ON_ALT_F4", "0", "1"},
+        {"SDL_WINDOWS_ENABLE_MESSAGELOOP", "1", "0"},
+    };
+    for (const Case& hint : cases) {
+        SCOPED_TRACE(hint.name);
+        const ChildResult r = RunInChild([&] {
+            setenv(hint.name, hint.exported, 1);
+            CCanvas c;
+            c.Init("settings test", 8, 8);
+            const char* value = SDL_GetHint(hint.name);
+            std::printf("%s", value != nullptr ? value : "(unset)");
+            c.Destroy();
+        });
+        EXPECT_EQ(0, r.status);
+        EXPECT_EQ(hint.held, r.out) << "the exported value wins";
+    }
 }
 
 // Tests that calls that succeed print nothing and return.
@@ -169,7 +204,7 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
             else
                 unsetenv("SDL_VIDEODRIVER");
             if (c.hint != nullptr)
-                SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
+                SDL_SetHint("SDL_VIDEODRIVER", c.hint);
             sdl.Init(c.flags);
             sdl.Quit();
         });
