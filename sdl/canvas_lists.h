@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+// Each file that includes this (canvas.cpp, and the tests that check the
+// lists) has the lists to itself, as canvas.cpp's own.
+namespace {  // NOLINT(cert-dcl59-cpp,google-build-namespaces)
+
 // The input devices' events. The program reads none of them, so they are kept
 // out of SDL's queue: a flood of them would otherwise outrun the one event a
 // frame takes, and hold back the window's close request behind it. A type
@@ -86,3 +90,5 @@ constexpr CHint kClosingHints[] = {
     // (WM_CLOSE) among them.
     {SDL_HINT_WINDOWS_ENABLE_MESSAGELOOP, "1"},
 };
+
+}  // namespace
