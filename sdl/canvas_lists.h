@@ -14,6 +14,7 @@ namespace {  // NOLINT(cert-dcl59-cpp,google-build-namespaces)
 // frame takes, and hold back the window's close request behind it. A type
 // newer than the oldest SDL the program builds with is named only where the
 // SDL built against has it.
+// NOLINTNEXTLINE(misc-definitions-in-headers): constant, and its own in each file
 constexpr Uint32 kIgnoredEvents[] = {
     SDL_KEYDOWN,
     SDL_KEYUP,
@@ -75,6 +76,7 @@ struct CHint
 // any of them (as variables of the same name) for some other program; here
 // they keep their defaults whatever the environment says. Every other SDL
 // setting, the video and render drivers among them, stays the user's.
+// NOLINTNEXTLINE(misc-definitions-in-headers): constant, and its own in each file
 constexpr CHint kClosingHints[] = {
 #ifdef SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE  // since 2.0.22; before it, always so
     // "0" leaves the last window's close request a window event, which the

@@ -71,10 +71,9 @@ TEST(BinaryTest, NoAcceleratedRendererFailsCreateRenderer)
             return true;
         });
         EXPECT_EQ("software", granted);
-        const ChildResult r =
-            RunProgram({"/usr/bin/timeout", "--preserve-status", "-s", "TERM", "1",
-                        QUILLIMORE_EMULATOR QUILLIMORE_BINARY},
-                       {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER="});
+        const ChildResult r = RunProgram({"/usr/bin/timeout", "--preserve-status", "-s", "TERM",
+                                          "1", QUILLIMORE_EMULATOR QUILLIMORE_BINARY},
+                                         {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER="});
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(0, r.status) << "it ran for 1 s, then SIGTERM ended it";
         EXPECT_EQ("", r.out);

@@ -185,8 +185,9 @@ TEST(ErrorDeathTest, SuccessIsSilent)
 
 // What the program prints when SDL fell back to a driver that shows nothing,
 // unasked, with neither display set.
-const char* const kFellBack = "no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set); "
-                              "SDL fell back to its offscreen video driver, which shows nothing";
+const char* const kFellBack =
+    "no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set); "
+    "SDL fell back to its offscreen video driver, which shows nothing";
 
 // Tests that CSDL::Init ends the program when video was asked for and SDL
 // could open no display, so took a driver that shows nothing unasked; and
@@ -212,7 +213,9 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
         {nullptr, nullptr, SDL_INIT_EVENTS, {nullptr, nullptr, nullptr}},
         {"offscreen", nullptr, SDL_INIT_VIDEO, {"offscreen not available", nullptr, nullptr}},
         {"dummy", nullptr, SDL_INIT_VIDEO, {nullptr, nullptr, nullptr}},
-        {"x11,OffScreen", nullptr, SDL_INIT_VIDEO,
+        {"x11,OffScreen",
+         nullptr,
+         SDL_INIT_VIDEO,
          {"x11,OffScreen not available", nullptr, "x11,OffScreen not available"}},
         {nullptr, "offscreen", SDL_INIT_VIDEO, {none, nullptr, none}},
     };

@@ -19,7 +19,10 @@ struct NamedType
     Uint32 type;
     const char* name;
 };
-#define QUILLIMORE_NAMED(type) {type, #type}
+#define QUILLIMORE_NAMED(type)                                                                     \
+    {                                                                                              \
+        type, #type                                                                                \
+    }
 const NamedType kInputTypes[] = {
     // Keyboard and text.
     QUILLIMORE_NAMED(SDL_KEYDOWN),
@@ -159,8 +162,9 @@ TEST(EventsTest, EveryInputTypeAndNothingElseIsIgnored)
         EXPECT_EQ(SDL_IGNORE, SDL_EventState(input.type, SDL_QUERY))
             << input.name << " (0x" << std::hex << input.type << ") still enters the queue";
     for (const Uint32 type : kIgnoredEvents) {
-        const bool isInput = std::any_of(std::begin(kInputTypes), std::end(kInputTypes),
-                                         [&](const NamedType& input) { return input.type == type; });
+        const bool isInput =
+            std::any_of(std::begin(kInputTypes), std::end(kInputTypes),
+                        [&](const NamedType& input) { return input.type == type; });
         EXPECT_TRUE(isInput) << "event type 0x" << std::hex << type
                              << " is ignored, but is no input device's";
     }

@@ -35,10 +35,9 @@ std::vector<std::string> ProcessState()
         state.push_back(std::string("environment ") + *variable);
     // Each hint is named as the variable of its name is, which holds for
     // SDLs older than some of the hints' macros too.
-    for (const char* hint :
-         {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_QUIT_ON_LAST_WINDOW_CLOSE",
-          "SDL_NO_SIGNAL_HANDLERS", "SDL_WINDOWS_NO_CLOSE_ON_ALT_F4",
-          "SDL_WINDOWS_ENABLE_MESSAGELOOP"}) {
+    for (const char* hint : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
+                             "SDL_QUIT_ON_LAST_WINDOW_CLOSE", "SDL_NO_SIGNAL_HANDLERS",
+                             "SDL_WINDOWS_NO_CLOSE_ON_ALT_F4", "SDL_WINDOWS_ENABLE_MESSAGELOOP"}) {
         const char* value = SDL_GetHint(hint);
         state.push_back(std::string("hint ") + hint + (value != nullptr ? "=" : " unset") +
                         (value != nullptr ? value : ""));

@@ -6,8 +6,7 @@
 
 // The SDLs the program is tested on, as the tests tell them apart. Where one
 // behaves differently by design, a test says in a table what each does.
-enum class SdlRuntime
-{
+enum class SdlRuntime {
     // SDL 2.0.14 to 2.0.21 (Debian 11): the video driver is the variable
     // alone, one name, and there is no offscreen driver to fall back to.
     Sdl2Early,
@@ -35,8 +34,7 @@ inline SdlRuntime RunningSdl()
 }
 
 // A value for each runtime, in the order above.
-template <typename T>
-struct PerRuntime
+template <typename T> struct PerRuntime
 {
     T early;
     T sdl2;
@@ -45,12 +43,9 @@ struct PerRuntime
     const T& Running() const
     {
         switch (RunningSdl()) {
-        case SdlRuntime::Sdl2Early:
-            return early;
-        case SdlRuntime::Compat:
-            return compat;
-        case SdlRuntime::Sdl2:
-            break;
+        case SdlRuntime::Sdl2Early: return early;
+        case SdlRuntime::Compat: return compat;
+        case SdlRuntime::Sdl2: break;
         }
         return sdl2;
     }

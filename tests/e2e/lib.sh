@@ -50,9 +50,12 @@ GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 # (sdl2-compat over SDL3), as tests/runtime.h tells them apart.
 # SDL_DRIVERS lists its video drivers, comma-separated, or is empty when
 # SDL_RUNTIME is not given.
+# shellcheck disable=SC2034  # read by the tests
 SDL_KIND=sdl2
+# shellcheck disable=SC2034  # read by the tests
 SDL_DRIVERS=
 if [ -n "${SDL_RUNTIME:-}" ]; then
+    # shellcheck disable=SC2034  # read by the tests
     read -r SDL_KIND _ SDL_DRIVERS _ < <("$SDL_RUNTIME") ||
         fail "$SDL_RUNTIME did not say which SDL runs"
 fi

@@ -15,14 +15,9 @@ int main()
 {
     const char* name = "sdl2";
     switch (RunningSdl()) {
-    case SdlRuntime::Sdl2Early:
-        name = "early";
-        break;
-    case SdlRuntime::Compat:
-        name = "compat";
-        break;
-    case SdlRuntime::Sdl2:
-        break;
+    case SdlRuntime::Sdl2Early: name = "early"; break;
+    case SdlRuntime::Compat: name = "compat"; break;
+    case SdlRuntime::Sdl2: break;
     }
     SDL_version linked;
     SDL_GetVersion(&linked);
