@@ -428,6 +428,14 @@ def mutants_of(path, text, wanted_lines):
             if depth == 1 and s.endswith(","):
                 add(n, n, n, [""], "element dropped")
             depth += s.count("{") - s.count("}")
+    for n, c in enumerate(code):
+        m = ONE_LINE_TABLE.search(c)
+        if not m:
+            continue
+        elements = [e.strip() for e in m.group(2).split(",")]
+        for i in range(len(elements)):
+            kept = ", ".join(elements[:i] + elements[i + 1:])
+            add(n, n, n, [lines[n][:m.start(2)] + kept + lines[n][m.end(2):]], "element dropped")
 
     kinds = function_kinds(code)
     stmts = [s for s in statements(lines, code) if kinds[s[0]] is not None]
@@ -457,6 +465,8 @@ def mutants_of(path, text, wanted_lines):
     return out
 
 
+# A table on one line, of simple values: "... name[N] = {a, b, c};".
+ONE_LINE_TABLE = re.compile(r"\bconst(expr)?\b[^=;(]*\b\w+\s*\[[^\]]*\]\s*=\s*\{([^{}]+)\};\s*$")
 TABLE_START = re.compile(r"\bconst(expr)?\b[^=;(]*\b\w+\s*\[\s*\]\s*=\s*\{\s*$")
 
 
