@@ -2,6 +2,8 @@
 // events_test.cpp: one event per Poll, and the quit flag
 #include <algorithm>
 #include <iterator>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,42 @@ const NamedType kInputTypes[] = {
     // Sensor.
     QUILLIMORE_NAMED(SDL_SENSORUPDATE),
 };
+
+// Every other type, each of which stays in the queue: the program takes
+// SDL_QUIT from it, and drops the rest unread.
+const NamedType kOtherTypes[] = {
+    QUILLIMORE_NAMED(SDL_QUIT),
+    QUILLIMORE_NAMED(SDL_APP_TERMINATING),
+    QUILLIMORE_NAMED(SDL_APP_LOWMEMORY),
+    QUILLIMORE_NAMED(SDL_APP_WILLENTERBACKGROUND),
+    QUILLIMORE_NAMED(SDL_APP_DIDENTERBACKGROUND),
+    QUILLIMORE_NAMED(SDL_APP_WILLENTERFOREGROUND),
+    QUILLIMORE_NAMED(SDL_APP_DIDENTERFOREGROUND),
+    QUILLIMORE_NAMED(SDL_LOCALECHANGED),
+    QUILLIMORE_NAMED(SDL_DISPLAYEVENT),
+    QUILLIMORE_NAMED(SDL_WINDOWEVENT),
+    QUILLIMORE_NAMED(SDL_CLIPBOARDUPDATE),
+    QUILLIMORE_NAMED(SDL_AUDIODEVICEADDED),
+    QUILLIMORE_NAMED(SDL_AUDIODEVICEREMOVED),
+    QUILLIMORE_NAMED(SDL_RENDER_TARGETS_RESET),
+    QUILLIMORE_NAMED(SDL_RENDER_DEVICE_RESET),
+    QUILLIMORE_NAMED(SDL_USEREVENT),
+};
 #undef QUILLIMORE_NAMED
+
+// The name of a type from either table, or its number.
+std::string NameOf(Uint32 type)
+{
+    for (const NamedType& named : kInputTypes)
+        if (named.type == type)
+            return named.name;
+    for (const NamedType& named : kOtherTypes)
+        if (named.type == type)
+            return named.name;
+    std::ostringstream number;
+    number << "event type 0x" << std::hex << type;
+    return number.str();
+}
 
 }  // namespace
 
@@ -152,8 +189,8 @@ TEST(EventsTest, InputIsKeptOutOfTheQueue)
 
 // Tests that after CCanvas::Init SDL reports every input type ignored, each
 // named if not; that the program's list holds no other type, which would drop
-// events it may need; and that the window's events, user events and SDL_QUIT
-// stay in the queue.
+// events it may need; and that every other type, SDL_QUIT among them, stays
+// in the queue.
 TEST(EventsTest, EveryInputTypeAndNothingElseIsIgnored)
 {
     CCanvas c;
@@ -165,10 +202,10 @@ TEST(EventsTest, EveryInputTypeAndNothingElseIsIgnored)
         const bool isInput =
             std::any_of(std::begin(kInputTypes), std::end(kInputTypes),
                         [&](const NamedType& input) { return input.type == type; });
-        EXPECT_TRUE(isInput) << "event type 0x" << std::hex << type
-                             << " is ignored, but is no input device's";
+        EXPECT_TRUE(isInput) << NameOf(type) << " is ignored, but is no input device's";
     }
-    for (const Uint32 kept : {SDL_QUIT, SDL_WINDOWEVENT, SDL_USEREVENT})
-        EXPECT_EQ(SDL_ENABLE, SDL_EventState(kept, SDL_QUERY)) << "0x" << std::hex << kept;
+    for (const NamedType& other : kOtherTypes)
+        EXPECT_EQ(SDL_ENABLE, SDL_EventState(other.type, SDL_QUERY))
+            << other.name << " is kept out of the queue";
     c.Destroy();
 }
