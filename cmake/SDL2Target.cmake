@@ -22,6 +22,15 @@ if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 INTERFACE IMPORTED)
   target_link_libraries(SDL2::SDL2 INTERFACE PkgConfig::SDL2_PC)
   message(STATUS "SDL2 found through pkg-config: ${SDL2_PC_VERSION}")
+  set(quillimore_sdl2_version "${SDL2_PC_VERSION}")
 else()
   message(STATUS "SDL2 found through its CMake config: ${SDL2_VERSION} (${SDL2_DIR})")
+  set(quillimore_sdl2_version "${SDL2_VERSION}")
+endif()
+
+# The oldest SDL2 the program builds with and is tested against (Debian 11's);
+# the names newer than it are used only where the SDL found has them.
+set(QUILLIMORE_SDL2_MINIMUM 2.0.14)
+if(quillimore_sdl2_version VERSION_LESS QUILLIMORE_SDL2_MINIMUM)
+  message(FATAL_ERROR "SDL2 ${quillimore_sdl2_version} found, ${QUILLIMORE_SDL2_MINIMUM} or newer needed")
 endif()

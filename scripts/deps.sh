@@ -78,6 +78,11 @@ WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium firefox-esr web
 # shellcheck disable=SC2034  # read by the scripts that source this file
 DEBIAN13_PACKAGES=(debootstrap wget)
 
+# What the runtime stage (scripts/runtimes) takes on top of the test suite:
+# xz-utils to unpack the SDLs' sources, and the X11 headers they build with.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+RUNTIME_PACKAGES=(xz-utils libx11-dev libxext-dev)
+
 # What the mutation tests (scripts/mutate) take on top of the test suite.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 MUTATE_PACKAGES=(python3)

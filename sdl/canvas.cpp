@@ -4,85 +4,14 @@
 
 #include <cstring>
 
+#include "canvas_lists.h"
+
 CCanvas canvas;
-
-namespace {
-
-// The input devices' events. The program reads none of them, so they are kept
-// out of SDL's queue: a flood of them would otherwise outrun the one event a
-// frame takes, and hold back the window's close request behind it.
-constexpr Uint32 kIgnoredEvents[] = {
-    SDL_KEYDOWN,
-    SDL_KEYUP,
-    SDL_TEXTEDITING,
-    SDL_TEXTINPUT,
-    SDL_KEYMAPCHANGED,
-    SDL_TEXTEDITING_EXT,
-    SDL_MOUSEMOTION,
-    SDL_MOUSEBUTTONDOWN,
-    SDL_MOUSEBUTTONUP,
-    SDL_MOUSEWHEEL,
-    SDL_JOYAXISMOTION,
-    SDL_JOYBALLMOTION,
-    SDL_JOYHATMOTION,
-    SDL_JOYBUTTONDOWN,
-    SDL_JOYBUTTONUP,
-    SDL_JOYDEVICEADDED,
-    SDL_JOYDEVICEREMOVED,
-    SDL_JOYBATTERYUPDATED,
-    SDL_CONTROLLERAXISMOTION,
-    SDL_CONTROLLERBUTTONDOWN,
-    SDL_CONTROLLERBUTTONUP,
-    SDL_CONTROLLERDEVICEADDED,
-    SDL_CONTROLLERDEVICEREMOVED,
-    SDL_CONTROLLERDEVICEREMAPPED,
-    SDL_CONTROLLERTOUCHPADDOWN,
-    SDL_CONTROLLERTOUCHPADMOTION,
-    SDL_CONTROLLERTOUCHPADUP,
-    SDL_CONTROLLERSENSORUPDATE,
-    SDL_FINGERDOWN,
-    SDL_FINGERUP,
-    SDL_FINGERMOTION,
-    SDL_DOLLARGESTURE,
-    SDL_DOLLARRECORD,
-    SDL_MULTIGESTURE,
-    SDL_DROPFILE,
-    SDL_DROPTEXT,
-    SDL_DROPBEGIN,
-    SDL_DROPCOMPLETE,
-    SDL_SENSORUPDATE,
-};
-
-// The settings that decide whether closing the window, SIGINT and SIGTERM
-// become SDL_QUIT, the one event the program ends on. A user may have set
-// any of them (as variables of the same name) for some other program; here
-// they keep their defaults whatever the environment says. Every other SDL
-// setting, the video and render drivers among them, stays the user's.
-struct Hint
-{
-    const char* name;
-    const char* value;
-};
-constexpr Hint kClosingHints[] = {
-    // "0" leaves the last window's close request a window event, which the
-    // program drops, with no SDL_QUIT after it.
-    {SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1"},
-    // "1" installs no handlers for SIGINT and SIGTERM, which then kill the
-    // program instead of becoming SDL_QUIT.
-    {SDL_HINT_NO_SIGNAL_HANDLERS, "0"},
-    // Windows: "1" makes Alt+F4 an ordinary key, so it no longer closes.
-    {SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0"},
-    // Windows: "0" stops SDL reading the window's messages, the close request
-    // (WM_CLOSE) among them.
-    {SDL_HINT_WINDOWS_ENABLE_MESSAGELOOP, "1"},
-};
-
-}  // namespace
 
 void CCanvas::Init(const char* title, std::int32_t w, std::int32_t h)
 {
     // Before SDL_Init: the signal handlers are installed there.
-    for (const Hint& hint : kClosingHints)
+    for (const CHint& hint : kClosingHints)
         sdl.SetHintWithPriority(hint.name, hint.value, SDL_HINT_OVERRIDE);
     sdl.Init(SDL_INIT_VIDEO);
     // After SDL_Init, which turns text input on. Window events, user events

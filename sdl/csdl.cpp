@@ -13,6 +13,12 @@
 
 CSDL sdl;
 
+// Before 2.0.22 the setting is only the variable, which SDL_GetHint also
+// reads, under the same name.
+#ifndef SDL_HINT_VIDEODRIVER
+#define SDL_HINT_VIDEODRIVER "SDL_VIDEODRIVER"
+#endif
+
 namespace {
 
 // True when SDL's video-driver setting names the driver: the SDL_VIDEODRIVER

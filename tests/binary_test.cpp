@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "child.h"
+#include "runtime.h"
 #include <SDL.h>
 
 // The program itself, after the emulator's command in a cross build (there
@@ -48,9 +49,37 @@ TEST(BinaryTest, UnknownVideoDriverFailsInit)
 }
 
 // Tests that the dummy driver, which has no accelerated renderer, ends the
-// program at SDL_CreateRenderer after its window was opened.
+// program at SDL_CreateRenderer after its window was opened. SDL3 under
+// sdl2-compat grants its software renderer instead: there the program runs,
+// showing nothing, until SIGTERM ends it with 0.
 TEST(BinaryTest, NoAcceleratedRendererFailsCreateRenderer)
 {
+    const PerRuntime<bool> refused = {true, true, false};
+    if (!refused.Running()) {
+        const std::string granted = SdlErrorOf([] {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            unsetenv("SDL_RENDER_DRIVER");
+            SDL_RendererInfo info;
+            if (SDL_Init(SDL_INIT_VIDEO) != 0)
+                return false;
+            SDL_Window* window = SDL_CreateWindow("t", 0, 0, 640, 480, SDL_WINDOW_SHOWN);
+            SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0)
+                return false;
+            SDL_SetError("%s%s", info.name,
+                         (info.flags & SDL_RENDERER_ACCELERATED) != 0 ? " accelerated" : "");
+            return true;
+        });
+        EXPECT_EQ("software", granted);
+        const ChildResult r = RunProgram({"/usr/bin/timeout", "--preserve-status", "-s", "TERM",
+                                          "1", QUILLIMORE_EMULATOR QUILLIMORE_BINARY},
+                                         {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER="});
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(0, r.status) << "it ran for 1 s, then SIGTERM ended it";
+        EXPECT_EQ("", r.out);
+        return;
+    }
+
     const std::string text = SdlErrorOf([] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         unsetenv("SDL_RENDER_DRIVER");
@@ -100,7 +129,13 @@ TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
         env.emplace_back("LSAN_OPTIONS=suppressions=" QUILLIMORE_LSAN_SUPPRESSIONS);
         const ChildResult r = RunProgram({QUILLIMORE_EMULATOR QUILLIMORE_BINARY}, env);
         EXPECT_EQ(1, r.status);
-        EXPECT_EQ(c.out, r.out);
+        // Where SDL does not fall back to a driver that shows nothing, there
+        // is no display to quote, only SDL's own line.
+        const bool fallsBack = RunningSdl() == SdlRuntime::Sdl2;
+        EXPECT_EQ(fallsBack || c.env[0].rfind("SDL_VIDEODRIVER=", 0) == 0
+                      ? c.out
+                      : "Error in CSDL::Init : No available video device\n",
+                  r.out);
     }
     rmdir(runtime);
 }

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas.h"
 #include "child.h"
 #include "csdl.h"
+#include "runtime.h"
 
 // Tests that Error prints the scope and SDL's current text on standard output,
 // exactly, and exits 1.
@@ -53,8 +55,19 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
     const Case cases[] = {
         {"CSDL::Init", [] { return SDL_Init(SDL_INIT_VIDEO) != 0; },
          [] { sdl.Init(SDL_INIT_VIDEO); }},
-        {"CSDL::CreateWindow", [] { return SDL_CreateWindow("t", 0, 0, 8, 8, 0) == nullptr; },
-         [] { sdl.CreateWindow("t", 0, 0, 8, 8, 0); }},
+        // Every SDL started on its dummy driver, which has no OpenGL, refuses
+        // an OpenGL window (without SDL_Init, sdl2-compat makes the window).
+        {"CSDL::CreateWindow",
+         [] {
+             setenv("SDL_VIDEODRIVER", "dummy", 1);
+             return SDL_Init(SDL_INIT_VIDEO) == 0 &&
+                    SDL_CreateWindow("t", 0, 0, 8, 8, SDL_WINDOW_OPENGL) == nullptr;
+         },
+         [] {
+             setenv("SDL_VIDEODRIVER", "dummy", 1);
+             sdl.Init(SDL_INIT_VIDEO);
+             sdl.CreateWindow("t", 0, 0, 8, 8, SDL_WINDOW_OPENGL);
+         }},
         {"CSDL::CreateRenderer", [] { return SDL_CreateRenderer(nullptr, -1, 0) == nullptr; },
          [] { sdl.CreateRenderer(nullptr, -1, 0); }},
         {"CSDL::SetRenderDrawColor",
@@ -71,8 +84,7 @@ TEST(ErrorDeathTest, EveryCheckedCallFailsWithItsScope)
          [] { sdl.RenderCopy(nullptr, nullptr, nullptr, nullptr); }},
     };
     // SDL_Init fails on a video driver that does not exist, named in the
-    // child only; the other calls fail on null handles or with SDL not
-    // started.
+    // child only; the other calls fail on null handles.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scope);
         const ChildResult raw = RunInChild([&] {
@@ -101,8 +113,8 @@ TEST(ErrorDeathTest, SetHintWithPriority)
 {
     const ChildResult set = RunInChild([] {
         setenv("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0", 1);
-        sdl.SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1", SDL_HINT_OVERRIDE);
-        std::printf("%s", SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE));
+        sdl.SetHintWithPriority("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "1", SDL_HINT_OVERRIDE);
+        std::printf("%s", SDL_GetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE"));
     });
     EXPECT_EQ(0, set.status);
     EXPECT_EQ("1", set.out);
@@ -115,6 +127,42 @@ TEST(ErrorDeathTest, SetHintWithPriority)
     EXPECT_EQ(1, refused.status);
     EXPECT_EQ("Error in CSDL::SetHintWithPriority : QUILLIMORE_TEST_HINT could not be set to 2\n",
               refused.out);
+}
+
+// Tests that CCanvas::Init holds each setting that makes closing and SIGINT
+// and SIGTERM end the program at its default, over a variable of its name
+// that says otherwise.
+TEST(ErrorDeathTest, ClosingSettingsHoldOverTheEnvironment)
+{
+    struct Case
+    {
+        const char* name;
+        PerRuntime<const char*> held;  // as SDL_GetHint reads it back
+        const char* exported;
+    };
+    const Case cases[] = {
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+        {"SDL_QUIT_ON_LAST_WINDOW_CLOSE", {"1", "1", "1"}, "0"},
+#endif
+        {"SDL_NO_SIGNAL_HANDLERS", {"0", "0", "0"}, "1"},
+        // sdl2-compat hands it to SDL3 inverted, as SDL_WINDOWS_CLOSE_ON_ALT_F4
+        // "1", and reads that back as it is.
+        {"SDL_WINDOWS_NO_CLOSE_ON_ALT_F4", {"0", "0", "1"}, "1"},
+        {"SDL_WINDOWS_ENABLE_MESSAGELOOP", {"1", "1", "1"}, "0"},
+    };
+    for (const Case& hint : cases) {
+        SCOPED_TRACE(hint.name);
+        const ChildResult r = RunInChild([&] {
+            setenv(hint.name, hint.exported, 1);
+            CCanvas c;
+            c.Init("settings test", 8, 8);
+            const char* value = SDL_GetHint(hint.name);
+            std::printf("%s", value != nullptr ? value : "(unset)");
+            c.Destroy();
+        });
+        EXPECT_EQ(0, r.status);
+        EXPECT_EQ(hint.held.Running(), r.out) << "the exported value wins";
+    }
 }
 
 // Tests that calls that succeed print nothing and return.
@@ -135,10 +183,19 @@ TEST(ErrorDeathTest, SuccessIsSilent)
     EXPECT_EQ("", r.out);
 }
 
+// What the program prints when SDL fell back to a driver that shows nothing,
+// unasked, with neither display set.
+const char* const kFellBack =
+    "no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set); "
+    "SDL fell back to its offscreen video driver, which shows nothing";
+
 // Tests that CSDL::Init ends the program when video was asked for and SDL
 // could open no display, so took a driver that shows nothing unasked; and
 // that such a driver named in SDL's setting (the variable, or its hint; one
-// name of a list, in any case) runs, as does a start without video.
+// name of a list, in any case) runs, as does a start without video. Each SDL
+// has its own say: SDL 2.0.14 reads the variable alone, takes it as one name,
+// empty or not, and has no offscreen driver; SDL3 under sdl2-compat never
+// falls back, and takes no list with a name in another case.
 TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
 {
     struct Case
@@ -146,13 +203,21 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
         const char* variable;  // SDL_VIDEODRIVER, or null for unset
         const char* hint;      // SDL_HINT_VIDEODRIVER set in the program, or null
         Uint32 flags;
-        int status;
+        // After "Error in CSDL::Init : ", or null when it runs.
+        PerRuntime<const char*> error;
     };
+    const char* const none = "No available video device";
     const Case cases[] = {
-        {nullptr, nullptr, SDL_INIT_VIDEO, 1},     {"", nullptr, SDL_INIT_VIDEO, 1},
-        {nullptr, nullptr, SDL_INIT_EVENTS, 0},    {"offscreen", nullptr, SDL_INIT_VIDEO, 0},
-        {"dummy", nullptr, SDL_INIT_VIDEO, 0},     {"x11,OffScreen", nullptr, SDL_INIT_VIDEO, 0},
-        {nullptr, "offscreen", SDL_INIT_VIDEO, 0},
+        {nullptr, nullptr, SDL_INIT_VIDEO, {none, kFellBack, none}},
+        {"", nullptr, SDL_INIT_VIDEO, {" not available", kFellBack, " not available"}},
+        {nullptr, nullptr, SDL_INIT_EVENTS, {nullptr, nullptr, nullptr}},
+        {"offscreen", nullptr, SDL_INIT_VIDEO, {"offscreen not available", nullptr, nullptr}},
+        {"dummy", nullptr, SDL_INIT_VIDEO, {nullptr, nullptr, nullptr}},
+        {"x11,OffScreen",
+         nullptr,
+         SDL_INIT_VIDEO,
+         {"x11,OffScreen not available", nullptr, "x11,OffScreen not available"}},
+        {nullptr, "offscreen", SDL_INIT_VIDEO, {none, nullptr, none}},
     };
     // No Wayland compositor either: an empty runtime folder.
     char runtime[] = "/tmp/quillimore-test-XXXXXX";
@@ -169,25 +234,22 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
             else
                 unsetenv("SDL_VIDEODRIVER");
             if (c.hint != nullptr)
-                SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
+                SDL_SetHint("SDL_VIDEODRIVER", c.hint);
             sdl.Init(c.flags);
             sdl.Quit();
         });
+        const char* error = c.error.Running();
         EXPECT_TRUE(r.exited);
-        EXPECT_EQ(c.status, r.status);
-        if (c.status == 0)
-            EXPECT_EQ("", r.out);
-        else
-            EXPECT_EQ("Error in CSDL::Init : no display could be opened (DISPLAY not set, "
-                      "WAYLAND_DISPLAY not set); SDL fell back to its offscreen video driver, "
-                      "which shows nothing\n",
-                      r.out);
+        EXPECT_EQ(error != nullptr ? 1 : 0, r.status);
+        EXPECT_EQ(error != nullptr ? "Error in CSDL::Init : " + std::string(error) + "\n" : "",
+                  r.out);
     }
     rmdir(runtime);
 }
 
 // Tests that the no-display error names each display setting as the user left
-// it: its value when set, "not set" when unset or empty.
+// it: its value when set, "not set" when unset or empty. An SDL that does not
+// fall back gives its own line instead, whatever the settings.
 TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
 {
     const std::string kLong = "host-" + std::string(300, 'x') + ":0";
@@ -223,9 +285,13 @@ TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
             sdl.Init(SDL_INIT_VIDEO);
         });
         EXPECT_EQ(1, r.status);
-        EXPECT_EQ("Error in CSDL::Init : no display could be opened (" + std::string(c.described) +
-                      "); SDL fell back to its offscreen video driver, which shows nothing\n",
-                  r.out);
+        // Where SDL does not fall back, its own text says there is no display.
+        const PerRuntime<std::string> expected = {
+            "No available video device",
+            "no display could be opened (" + c.described +
+                "); SDL fell back to its offscreen video driver, which shows nothing",
+            "No available video device"};
+        EXPECT_EQ("Error in CSDL::Init : " + expected.Running() + "\n", r.out);
     }
     rmdir(runtime);
 }

@@ -33,10 +33,11 @@ std::vector<std::string> ProcessState()
     std::vector<std::string> state;
     for (char** variable = QUILLIMORE_ENVIRON; *variable != nullptr; ++variable)
         state.push_back(std::string("environment ") + *variable);
-    for (const char* hint :
-         {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE,
-          SDL_HINT_NO_SIGNAL_HANDLERS, SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4,
-          SDL_HINT_WINDOWS_ENABLE_MESSAGELOOP}) {
+    // Each hint is named as the variable of its name is, which holds for
+    // SDLs older than some of the hints' macros too.
+    for (const char* hint : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
+                             "SDL_QUIT_ON_LAST_WINDOW_CLOSE", "SDL_NO_SIGNAL_HANDLERS",
+                             "SDL_WINDOWS_NO_CLOSE_ON_ALT_F4", "SDL_WINDOWS_ENABLE_MESSAGELOOP"}) {
         const char* value = SDL_GetHint(hint);
         state.push_back(std::string("hint ") + hint + (value != nullptr ? "=" : " unset") +
                         (value != nullptr ? value : ""));

@@ -40,6 +40,9 @@ SDL_DestroyTexture
 SDL_DestroyRenderer
 SDL_DestroyWindow
 SDL_Quit"
+# SDL before 2.0.22 has no such setting: closing its last window is always
+# SDL_QUIT.
+[ "$SDL_KIND" != early ] || expected=$(sed '/SDL_QUIT_ON_LAST_WINDOW_CLOSE/d' <<<"$expected")
 actual=$(grep -v '^presents \|^delays ' "$WORK/calls")
 if [ "$actual" != "$expected" ]; then
     # The first line where the two differ, then the whole difference.

@@ -45,6 +45,21 @@ eval "$("$ANT_COLOURS" --figures)"
 # shellcheck disable=SC2034  # read by the tests
 GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 
+# Which SDL the program runs on, for the tables of what each SDL does:
+# "early" (2.0.14 to 2.0.21), "sdl2" (2.0.22 to 2.32) or "compat"
+# (sdl2-compat over SDL3), as tests/runtime.h tells them apart.
+# SDL_DRIVERS lists its video drivers, comma-separated, or is empty when
+# SDL_RUNTIME is not given.
+# shellcheck disable=SC2034  # read by the tests
+SDL_KIND=sdl2
+# shellcheck disable=SC2034  # read by the tests
+SDL_DRIVERS=
+if [ -n "${SDL_RUNTIME:-}" ]; then
+    # shellcheck disable=SC2034  # read by the tests
+    read -r SDL_KIND _ SDL_DRIVERS _ < <("$SDL_RUNTIME") ||
+        fail "$SDL_RUNTIME did not say which SDL runs"
+fi
+
 # The program's windows are found by its process id (SDL sets _NET_WM_PID).
 # shellcheck disable=SC2034  # read by watch.sh
 OWN_WINDOWS=1

@@ -55,19 +55,40 @@ for row in "${CASES[@]}"; do
     [ "$STATUS" = 1 ] || fail "$name: exit status $STATUS"
     line=$(cat "$WORK/out")
     [ "$(wc -l <"$WORK/out")" = 1 ] || fail "$name: printed $line"
-    case $line in
-    "Error in CSDL::Init : no display could be opened ("*DISPLAY*WAYLAND_DISPLAY*) ;;
+    # SDL 2.0.14 has no offscreen driver, and SDL3 never falls back to one:
+    # both fail SDL_Init themselves.
+    case $SDL_KIND:$line in
+    sdl2:"Error in CSDL::Init : no display could be opened ("*DISPLAY*WAYLAND_DISPLAY*) ;;
+    early:"Error in CSDL::Init : No available video device") ;;
+    compat:"Error in CSDL::Init : No available video device") ;;
     *) fail "$name: printed $line" ;;
     esac
     # The library's line, if the case has one (the server was reached and
-    # said no; libwayland found no runtime folder), and nothing else.
+    # said no; libwayland found no runtime folder, where SDL has Wayland),
+    # and nothing else.
+    if [[ "$library_line" = *XDG_RUNTIME_DIR* && -n "$SDL_DRIVERS" && ",$SDL_DRIVERS," != *,wayland,* ]]; then
+        library_line=
+    fi
     [ "$(cat "$WORK/err")" = "$library_line" ] ||
         fail "$name: standard error is not \"$library_line\": $(cat -A "$WORK/err")"
     echo "$name: status 1 after $elapsed_ms ms: $line"
 done
 
 # Asked for by name, alone or in a list, in any case: runs until SIGTERM.
+# SDL 2.0.14 has no offscreen driver and takes no list; SDL3 takes no list
+# with a name in another case: there SDL_Init fails, naming what was asked.
 for driver in offscreen x11,OffScreen; do
+    case $SDL_KIND:$driver in
+    early:* | compat:*,*)
+        start_program SDL_VIDEODRIVER=$driver
+        wait_program 5
+        [ "$STATUS" = 1 ] || fail "SDL_VIDEODRIVER=$driver: exit status $STATUS"
+        [ "$(cat "$WORK/out")" = "Error in CSDL::Init : $driver not available" ] ||
+            fail "SDL_VIDEODRIVER=$driver: printed $(cat "$WORK/out")"
+        echo "SDL_VIDEODRIVER=$driver: not available here, status 1"
+        continue
+        ;;
+    esac
     start_program SDL_VIDEODRIVER=$driver
     sleep 1
     expect_running

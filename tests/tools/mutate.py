@@ -419,6 +419,24 @@ def mutants_of(path, text, wanted_lines):
             new = lines[n][:start] + repl + lines[n][end:]
             add(n, n, n, [new], op)
 
+    # Each element of a constant table (an array's list of values) dropped,
+    # one at a time: a test must miss every one of them.
+    for first, last in constant_tables(code):
+        depth = 1
+        for n in range(first + 1, last):
+            s = code[n].strip()
+            if depth == 1 and s.endswith(","):
+                add(n, n, n, [""], "element dropped")
+            depth += s.count("{") - s.count("}")
+    for n, c in enumerate(code):
+        m = ONE_LINE_TABLE.search(c)
+        if not m:
+            continue
+        elements = [e.strip() for e in m.group(2).split(",")]
+        for i in range(len(elements)):
+            kept = ", ".join(elements[:i] + elements[i + 1:])
+            add(n, n, n, [lines[n][:m.start(2)] + kept + lines[n][m.end(2):]], "element dropped")
+
     kinds = function_kinds(code)
     stmts = [s for s in statements(lines, code) if kinds[s[0]] is not None]
     for first, last in stmts:
@@ -444,6 +462,26 @@ def mutants_of(path, text, wanted_lines):
         if code[f1].strip().startswith("return") or code[f2].strip().startswith("return"):
             continue
         add(f1, f1, l2, lines[f2:l2 + 1] + lines[f1:l1 + 1], "statements swapped")
+    return out
+
+
+# A table on one line, of simple values: "... name[N] = {a, b, c};".
+ONE_LINE_TABLE = re.compile(r"\bconst(expr)?\b[^=;(]*\b\w+\s*\[[^\]]*\]\s*=\s*\{([^{}]+)\};\s*$")
+TABLE_START = re.compile(r"\bconst(expr)?\b[^=;(]*\b\w+\s*\[\s*\]\s*=\s*\{\s*$")
+
+
+def constant_tables(code):
+    """(first, last) line index of each constant array's "= {" and its "};"."""
+    out = []
+    for first, c in enumerate(code):
+        if not TABLE_START.search(c):
+            continue
+        depth = 0
+        for last in range(first, len(code)):
+            depth += code[last].count("{") - code[last].count("}")
+            if depth == 0:
+                out.append((first, last))
+                break
     return out
 
 
