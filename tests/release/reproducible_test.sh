@@ -62,6 +62,15 @@ clone "$first"
 clone "$second"
 home=$work/home
 mkdir -p "$home/.cache/quillimore"
+# faketime, the second release's clock (below), keeps its state in shared
+# memory, in /dev/shm, which the second user must be able to write to: a
+# root made for a test (a chroot, a container) may have none, or one only
+# root writes to.
+if [ -z "$check_sdl" ] && [ "$(stat -c %a /dev/shm 2>/dev/null)" != 1777 ]; then
+    echo "$0: /dev/shm is missing or not writable by all (mode 1777), which faketime needs:" \
+        "mount one (mount -t tmpfs -o mode=1777 tmpfs /dev/shm), then run this again" >&2
+    exit 1
+fi
 
 # The first set of conditions, as this user.
 release_first() {  # [VAR=VALUE...]
@@ -75,14 +84,6 @@ clock=(faketime -f +1d)
 flags=(CFLAGS=-O0 "CXXFLAGS=-O0 -g -march=native" CPPFLAGS=-DNDEBUG=0 "LDFLAGS=-Wl,--as-needed"
     MAKEFLAGS=-k CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja DEB_BUILD_OPTIONS=nostrip
     SOURCE_DATE_EPOCH=1)
-# faketime keeps its state in shared memory, in /dev/shm, which the second
-# user must be able to write to: a root made for a test (a chroot, a
-# container) may have none, or one only root writes to.
-if [ -z "$check_sdl" ] && [ "$(stat -c %a /dev/shm 2>/dev/null)" != 1777 ]; then
-    echo "$0: /dev/shm is missing or not writable by all (mode 1777), which faketime needs:" \
-        "mount one (mount -t tmpfs -o mode=1777 tmpfs /dev/shm), then run this again" >&2
-    exit 1
-fi
 release_second() {  # [VAR=VALUE...]
     # shellcheck disable=SC2016  # expanded by the inner shell
     local run=(env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" LC_ALL="$locale"
