@@ -114,7 +114,13 @@ need_packages() {
     else
         echo "These ${#missing[@]} Debian packages are needed (everything this command runs):" >&2
         echo "  ${missing[*]}" >&2
-        echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
+        local plain=() bare=() how
+        for package in "${missing[@]}"; do
+            if [ -n "${WITHOUT_RECOMMENDS[$package]:-}" ]; then bare+=("$package"); else plain+=("$package"); fi
+        done
+        how=${plain[*]:+apt-get install ${plain[*]}}
+        how+=${bare[*]:+${how:+, and }apt-get install --no-install-recommends ${bare[*]}}
+        echo "Install them as root ($how), then run this again." >&2
         exit 1
     fi
     local start=$SECONDS

@@ -32,6 +32,13 @@ cases=(
     "NEWS.md behind|sed -i 's/^## $version\$/## 0.0.1/' NEWS.md && git commit -qam news && git tag -f v$version|NEWS.md's top entry is \"0.0.1\""
     "project() ahead|sed -i 's/^  VERSION $version\$/  VERSION 9.0.0/' CMakeLists.txt && git commit -qam version && git tag v9.0.0|CMakeLists.txt says 9.0.0"
 )
+# git will not use a checkout another user owns, and says why; only root can
+# give the clone away.
+if [ "$(id -u)" -eq 0 ]; then
+    cases+=("another user's clone|chown -R 4242:4242 .|dubious ownership")
+else
+    echo "not varied: a clone owned by another user (giving it away needs root)"
+fi
 n=0
 for case in "${cases[@]}"; do
     IFS='|' read -r name change wanted <<<"$case"

@@ -35,6 +35,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
 other_uid=4242
+[ "$(id -u)" -eq 0 ] || echo "not varied: the user and the host name (both releases run as $(id -un) on $(uname -n): another user and host name need root)"
 
 locale=C.UTF-8
 for candidate in de_DE.UTF-8 de_DE.utf8; do
