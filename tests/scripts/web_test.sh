@@ -19,7 +19,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Another run holds the lock: this one says so, and has made its build
 # folder, given relative to where it was started, before it waits.
 mkdir -p "$work/cache/quillimore" "$work/here"
-flock "$work/cache/quillimore/sdl2-web.lock" sleep 60 &
+# The holder is the process that holds the lock, so that killing it frees
+# the lock (and leaves nothing on ctest's output).
+(exec 9>>"$work/cache/quillimore/sdl2-web.lock" && flock 9 && exec sleep 60) >/dev/null 2>&1 &
 holder=$!
 for _ in $(seq 50); do
     ! flock -n "$work/cache/quillimore/sdl2-web.lock" true || sleep 0.1
