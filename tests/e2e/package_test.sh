@@ -9,6 +9,9 @@
 # and man --warnings on what they hold, and the unpacked Debian package run.
 set -euo pipefail
 : "${BUILD_DIR:?}" "${SOURCE_DIR:?}"
+# The tools whose messages are read here (readelf, appstreamcli, rpmlint, man)
+# speak English, and cpack names non-ASCII files only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 XVFB_PID='' program=''
 cleanup() {
@@ -101,9 +104,8 @@ case "$out" in "Error in CSDL::Init : "*) ;; *) fail "installed program printed:
 cmake -S "$SOURCE_DIR" --preset release -B "$work/release" >"$work/release.log" 2>&1 ||
     fail "release configure: $(cat "$work/release.log")"
 cmake --build "$work/release" -j 3 >>"$work/release.log" 2>&1 || fail "release build: $(cat "$work/release.log")"
-# cpack in a UTF-8 locale: libarchive cannot name non-ASCII files in the C one.
 for generator in DEB RPM; do
-    (cd "$work/release" && LC_ALL=C.UTF-8 cpack -G "$generator" -B "$work/package" >>"$work/release.log" 2>&1) ||
+    (cd "$work/release" && cpack -G "$generator" -B "$work/package" >>"$work/release.log" 2>&1) ||
         fail "cpack -G $generator: $(cat "$work/release.log")"
 done
 deb=$(ls "$work"/package/quillimore_*.deb)

@@ -39,7 +39,7 @@ other_uid=4242
 
 locale=C.UTF-8
 for candidate in de_DE.UTF-8 de_DE.utf8; do
-    if locale -a 2>/dev/null | grep -qix "${candidate/UTF-8/utf8}"; then locale=$candidate; break; fi
+    if locale -a 2>/dev/null | grep -ix "${candidate/UTF-8/utf8}" >/dev/null; then locale=$candidate; break; fi
 done
 
 # The commit: the work tree as it is, tracked files only.
