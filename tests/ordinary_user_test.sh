@@ -5,9 +5,10 @@
 # run there in a Turkish locale, where upper-case "i" is not "I", by an
 # ordinary user (an unused uid through setpriv when run as root), with a
 # home, a cache and a temporary folder of its own, the last with a space in
-# its name too: the dev build, its tests but the long ones, and the Windows
-# program's zip and installer, made in the C locale too.
-# SDL2 for Windows comes from a copy of the cache's entry when there is one.
+# its name too: the dev build, its tests but the long ones, the Windows
+# program's zip and installer, made in the C locale too, and the page for the
+# browser. SDL2 for Windows and for the browser come from copies of the
+# cache's entries when there are some.
 # Everything it makes is in one temporary folder, removed however it ends.
 #   tests/ordinary_user_test.sh
 set -euo pipefail
@@ -39,7 +40,7 @@ home="$work/ev"
 mkdir -p "$(dirname "$clone")" "$home/.cache/quillimore" "$home/geçici dosyalar" "$home/tmp"
 git clone -q --no-hardlinks --no-checkout "$source_dir" "$clone"
 git -C "$clone" checkout -q --detach "$commit"
-for prefix in "$cache"/sdl2-windows-*/; do
+for prefix in "$cache"/sdl2-windows-*/ "$cache"/sdl2-web-*/; do
     [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
 done
 [ ! -d "$cache/sdl2-source" ] || cp -a "$cache/sdl2-source" "$home/.cache/quillimore/"
@@ -77,6 +78,8 @@ TMPDIR=$HOME/tmp ctest --preset dev -R "^install\.package\$"
 stage "the Windows zip and installer, in this locale and in the C one"
 WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
 LC_ALL=C WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
+stage "the page for the browser"
+WEB_TESTS=OFF scripts/web >web.log 2>&1 || { tail -n 50 web.log >&2; exit 1; }
 stage done'
 setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" \
     TMPDIR="$home/geçici dosyalar" LANG="$locale" LC_ALL="$locale" JOBS="${JOBS:-$(nproc)}" \
