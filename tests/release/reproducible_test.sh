@@ -36,6 +36,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
 other_uid=4242
 [ "$(id -u)" -eq 0 ] || echo "not varied: the user and the host name (both releases run as $(id -un) on $(uname -n): another user and host name need root)"
+# A container may forbid root a namespace of its own host name.
+same_host=
+if [ "$(id -u)" -eq 0 ] && ! why=$(unshare -u true 2>&1); then
+    same_host=1
+    echo "not varied: the host name (both releases run on $(uname -n): unshare -u failed here: $why)"
+fi
 
 locale=C.UTF-8
 for candidate in de_DE.UTF-8 de_DE.utf8; do
@@ -74,10 +80,13 @@ release_second() {  # [VAR=VALUE...]
     local run=(env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" LC_ALL="$locale"
         TZ=America/New_York JOBS=1 "$@" bash -c 'umask 002 && cd "$0" && exec "$@" scripts/release'
         "$second" "${clock[@]}")
-    if [ "$(id -u)" -eq 0 ]; then
+    if [ "$(id -u)" -eq 0 ] && [ -z "$same_host" ]; then
         chown -R "$other_uid:$other_uid" "$second" "$home"
         unshare -u sh -c 'hostname quillimore-second-host && exec "$@"' sh \
             setpriv --reuid="$other_uid" --regid="$other_uid" --clear-groups "${run[@]}"
+    elif [ "$(id -u)" -eq 0 ]; then
+        chown -R "$other_uid:$other_uid" "$second" "$home"
+        setpriv --reuid="$other_uid" --regid="$other_uid" --clear-groups "${run[@]}"
     else
         "${run[@]}"
     fi
