@@ -72,9 +72,10 @@ WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium)
 # shellcheck disable=SC2034  # read by the scripts that source this file
 MUTATE_PACKAGES=(python3)
 
-# The names of every *_PACKAGES list defined here, one a line.
+# The names of every *_PACKAGES list defined here, one a line. In the C
+# locale: in a Turkish one [A-Z] holds no I, and BUILD_PACKAGES would be lost.
 package_lists() {
-    compgen -A variable | grep -E '^[A-Z0-9_]+_PACKAGES$' | sort
+    compgen -A variable | LC_ALL=C grep -E '^[A-Z0-9_]+_PACKAGES$' | LC_ALL=C sort
 }
 
 need_lists() {

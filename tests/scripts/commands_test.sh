@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # How the commands start: each one run through a symlink from elsewhere
-# finds the clone (here, as far as its usage line), and a user who can
-# install nothing is told the whole install command, qemu-user without what
-# it recommends.
+# finds the clone (here, as far as its usage line), every package list is
+# found in every locale, and a user who can install nothing is told the
+# whole install command, qemu-user without what it recommends.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -26,6 +26,17 @@ for case in "${cases[@]}"; do
     case "$out" in "$wanted"*) ;; *) fail "$script through a symlink: $out" ;; esac
 done
 echo "through a symlink: ${#cases[@]} scripts"
+
+# The lists the test command asks for, the same in the Turkish and Azeri
+# locales, whose [A-Z] holds no I.
+lists() { (. "$source_dir/scripts/deps.sh" && LC_ALL=$1 package_lists | tr '\n' ' '); }
+wanted=$(lists C)
+case "$wanted" in *"BUILD_PACKAGES "*"WINDOWS_PACKAGES "*) ;; *) fail "package lists: $wanted" ;; esac
+for locale in en_US.UTF-8 tr_TR.UTF-8 az_AZ.UTF-8; do
+    got=$(lists "$locale")
+    [ "$got" = "$wanted" ] || fail "package lists in $locale: $got"
+done
+echo "package lists: the same in 4 locales"
 
 # No root, no sudo, nothing installed: the one line to run as root.
 hint() {  # PACKAGE...
