@@ -32,10 +32,11 @@ cases=(
     "NEWS.md behind|sed -i 's/^## $version\$/## 0.0.1/' NEWS.md && git commit -qam news && git tag -f v$version|NEWS.md's top entry is \"0.0.1\""
     "project() ahead|sed -i 's/^  VERSION $version\$/  VERSION 9.0.0/' CMakeLists.txt && git commit -qam version && git tag v9.0.0|CMakeLists.txt says 9.0.0"
 )
-# git will not use a checkout another user owns, and says why; only root can
+# git will not use a checkout another user owns, and says why and how to
+# allow it (git config ... safe.directory, in any language); only root can
 # give the clone away.
 if [ "$(id -u)" -eq 0 ]; then
-    cases+=("another user's clone|chown -R 4242:4242 .|dubious ownership")
+    cases+=("another user's clone|chown -R 4242:4242 .|safe.directory")
 else
     echo "not varied: a clone owned by another user (giving it away needs root)"
 fi
