@@ -85,6 +85,8 @@ lock_sdl_cache() {
     if ! { : >>"$1"; } 2>/dev/null; then
         cache_read_only=1
         echo "$cache cannot be written: using what it holds as it is" >&2
+        # Descriptor 9 still open, for the caller's flock -u 9.
+        exec 9</dev/null
         return 0
     fi
     exec 9>>"$1"

@@ -8,7 +8,7 @@
 # its name too: the dev build, its tests but the long ones, the Windows
 # program's zip and installer, made in the C locale too, and the page for the
 # browser. SDL2 for Windows and for the browser come from copies of the
-# cache's entries when there are some.
+# cache's entries, in a cache the user cannot write, when there are some.
 # Everything it makes is in one temporary folder, removed however it ends.
 #   tests/ordinary_user_test.sh
 set -euo pipefail
@@ -40,11 +40,23 @@ home="$work/ev"
 mkdir -p "$(dirname "$clone")" "$home/.cache/quillimore" "$home/geçici dosyalar" "$home/tmp"
 git clone -q --no-hardlinks --no-checkout "$source_dir" "$clone"
 git -C "$clone" checkout -q --detach "$commit"
-for prefix in "$cache"/sdl2-windows-*/ "$cache"/sdl2-web-*/; do
-    [ ! -e "$prefix/.complete" ] || cp -a "$prefix" "$home/.cache/quillimore/"
+copied=
+for kind in windows web; do
+    for prefix in "$cache/sdl2-$kind-"*/; do
+        [ ! -e "$prefix/.complete" ] || { cp -a "$prefix" "$home/.cache/quillimore/" && copied+=" $kind"; }
+    done
 done
 [ ! -d "$cache/sdl2-source" ] || cp -a "$cache/sdl2-source" "$home/.cache/quillimore/"
+mkdir -p "$home/.cache/quillimore/mesa-shaders"
 
+# With SDL2 for both there, the cache is one the user cannot write, as a
+# shared or packaged one would be: the scripts use it as it is.
+read_only_cache=
+if [[ "$copied " == *" windows "* && "$copied " == *" web "* ]]; then
+    read_only_cache=1
+else
+    echo "not varied: a cache that cannot be written (no SDL2 for Windows and for the browser in $cache to copy)"
+fi
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     uid=4343
@@ -77,10 +89,12 @@ stage "the package test"
 TMPDIR=$HOME/tmp ctest --preset dev -R "^install\.package\$"
 stage "the Windows zip and installer, in this locale and in the C one"
 WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
+grep -h "cannot be written" windows.log || true
 LC_ALL=C WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
 stage "the page for the browser"
 WEB_TESTS=OFF scripts/web >web.log 2>&1 || { tail -n 50 web.log >&2; exit 1; }
 stage done'
+[ -z "$read_only_cache" ] || chmod a-w "$home/.cache/quillimore"
 setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" \
     TMPDIR="$home/geçici dosyalar" LANG="$locale" LC_ALL="$locale" JOBS="${JOBS:-$(nproc)}" \
     bash -c "$steps" "$clone" &
