@@ -6,6 +6,9 @@
 # machine's load, so the difference is exactly the program's own cost.
 #   bench/callgrind_frames.sh [FRAMES]     (default 1000)
 set -euo pipefail
+# Figures with a decimal point, read and printed alike whatever the locale
+# (printf and sort -g take a Turkish one's comma).
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 frames=${1:-1000}
 build=${BUILD_DIR:-build}
@@ -15,7 +18,10 @@ trap 'rm -rf "$work"' EXIT
 
 count() {  # NAME BINARY FRAMES: total instructions of the run
     (
-        export LD_PRELOAD="$probe" FRAME_PROBE_FRAMES=$3 FRAME_PROBE_OUT=/dev/null \
+        # The probe by its name, found through LD_LIBRARY_PATH: ld.so splits
+        # LD_PRELOAD at spaces.
+        export LD_PRELOAD="${probe##*/}" LD_LIBRARY_PATH="${probe%/*}${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+            FRAME_PROBE_FRAMES=$3 FRAME_PROBE_OUT=/dev/null \
             SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
         exec valgrind --tool=callgrind --callgrind-out-file="$work/$1.$3" "$2" >/dev/null 2>&1
     )

@@ -6,6 +6,9 @@
 #   bench/compare_frames.sh [PAIRS [FRAMES]]      (defaults: 10 pairs, 1000 frames)
 # Needs the dev build (cmake --preset dev && cmake --build --preset dev).
 set -euo pipefail
+# Figures with a decimal point, read and printed alike whatever the locale
+# (printf and sort -g take a Turkish one's comma).
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
 pairs=${1:-10}
@@ -36,8 +39,11 @@ XVFB_PID=
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb "$work" taskset -c "$server_cpu"
 
+# ld.so splits LD_PRELOAD at spaces: the probe goes by its name, found
+# through LD_LIBRARY_PATH.
 run() {  # NAME BINARY
-    FRAME_PROBE_FRAMES=$frames FRAME_PROBE_OUT="$work/$1" LD_PRELOAD="$probe" \
+    FRAME_PROBE_FRAMES=$frames FRAME_PROBE_OUT="$work/$1" LD_PRELOAD="${probe##*/}" \
+        LD_LIBRARY_PATH="${probe%/*}${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         taskset -c "$client_cpu" "$2" >/dev/null
 }
 # One pair first, not counted: the server's first clients pay for its start.

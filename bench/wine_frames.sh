@@ -10,6 +10,9 @@
 # WARM_UP=0 leaves out the first pair, which is not counted.
 # Needs build-windows/ (scripts/windows).
 set -euo pipefail
+# Figures with a decimal point, read and printed alike whatever the locale
+# (printf and sort -g take a Turkish one's comma).
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
 pairs=${1:-10}

@@ -49,7 +49,8 @@ target_link_libraries(quillimore_single PRIVATE quillimore_core quillimore_warni
 quillimore_web_link_options(quillimore_single)
 target_link_options(quillimore_single PRIVATE
   -sSINGLE_FILE
-  "SHELL:--shell-file ${CMAKE_BINARY_DIR}/single-shell.html"
+  # Quoted: the build folder's path may hold spaces.
+  "SHELL:--shell-file \"${CMAKE_BINARY_DIR}/single-shell.html\""
   # Debian's Emscripten fails in its HTML minifier.
   -sMINIFY_HTML=0)
 set_target_properties(quillimore_single PROPERTIES

@@ -87,9 +87,10 @@ RUNTIME_PACKAGES=(xz-utils libx11-dev libxext-dev)
 # shellcheck disable=SC2034  # read by the scripts that source this file
 MUTATE_PACKAGES=(python3)
 
-# The names of every *_PACKAGES list defined here, one a line.
+# The names of every *_PACKAGES list defined here, one a line. In the C
+# locale: in a Turkish one [A-Z] holds no I, and BUILD_PACKAGES would be lost.
 package_lists() {
-    compgen -A variable | grep -E '^[A-Z0-9_]+_PACKAGES$' | sort
+    compgen -A variable | LC_ALL=C grep -E '^[A-Z0-9_]+_PACKAGES$' | LC_ALL=C sort
 }
 
 need_lists() {
@@ -129,7 +130,13 @@ need_packages() {
     else
         echo "These ${#missing[@]} Debian packages are needed (everything this command runs):" >&2
         echo "  ${missing[*]}" >&2
-        echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
+        local plain=() bare=() how
+        for package in "${missing[@]}"; do
+            if [ -n "${WITHOUT_RECOMMENDS[$package]:-}" ]; then bare+=("$package"); else plain+=("$package"); fi
+        done
+        how=${plain[*]:+apt-get install ${plain[*]}}
+        how+=${bare[*]:+${how:+, and }apt-get install --no-install-recommends ${bare[*]}}
+        echo "Install them as root ($how), then run this again." >&2
         exit 1
     fi
     local start=$SECONDS

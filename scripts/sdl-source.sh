@@ -7,15 +7,18 @@
 
 # The deb-src twin of every deb entry in the machine's own apt sources, in the
 # one-line format, so that apt can fetch sources without a change to its set-up.
+#   source_entries DIR    DIR is apt's folder, /etc/apt
 source_entries() {
-    local file
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    local file etc=$1
+    for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
         [ -f "$file" ] || continue
         sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file"
     done
-    for file in /etc/apt/sources.list.d/*.sources; do
+    for file in "$etc"/sources.list.d/*.sources; do
         [ -f "$file" ] || continue
-        awk '
+        # In the C locale: the field names are ASCII, and tolower("URIs") is
+        # "urIs" in a Turkish one.
+        LC_ALL=C awk '
             function flush(   i, j, n, m, uri, suite, opt) {
                 if (types ~ /(^|[[:space:]])deb([[:space:]]|$)/ && enabled != "no") {
                     opt = signed != "" ? "[signed-by=" signed "] " : ""
@@ -52,6 +55,11 @@ source_entries() {
 # shellcheck disable=SC2154  # $cache is set by the script that sources this file
 fetch_sdl_source() {
     local apt_dir=$cache/apt
+    # A cache that cannot be written is read as it is, without its lock.
+    if [ -n "${cache_read_only:-}" ]; then
+        cache_ready "$cache/sdl2-source" && return 0
+        need_writable_cache "SDL2's source"
+    fi
     exec 8>"$cache/sdl2-source.lock"
     flock 8
     if cache_ready "$cache/sdl2-source"; then
@@ -61,7 +69,7 @@ fetch_sdl_source() {
     rm -rf "$apt_dir" "$cache/sdl2-source"
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" \
         "$cache/sdl2-source.tmp"
-    source_entries >"$apt_dir/sources.list"
+    source_entries /etc/apt >"$apt_dir/sources.list"
     [ -s "$apt_dir/sources.list" ] || { echo "no deb entries in /etc/apt" >&2; exit 1; }
     local apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
         -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
@@ -73,4 +81,29 @@ fetch_sdl_source() {
     cache_seal "$cache/sdl2-source"
     rm -rf "$apt_dir"
     flock -u 8
+}
+
+# Takes a cache entry's lock on descriptor 9, saying so while another run
+# holds it. In a cache that cannot be written it takes none and sets
+# cache_read_only: what the cache holds complete is used as it is.
+#   lock_sdl_cache LOCK-FILE
+lock_sdl_cache() {
+    cache_read_only=
+    if ! { : >>"$1"; } 2>/dev/null; then
+        cache_read_only=1
+        echo "$cache cannot be written: using what it holds as it is" >&2
+        # Descriptor 9 still open, for the caller's flock -u 9.
+        exec 9</dev/null
+        return 0
+    fi
+    exec 9>>"$1"
+    flock -n 9 || { echo "waiting for another run that holds $1" >&2; flock 9; }
+}
+
+# Stops with one line when WHAT must be made in a cache that cannot be written.
+#   need_writable_cache WHAT
+need_writable_cache() {
+    [ -n "${cache_read_only:-}" ] || return 0
+    echo "$1 is not in $cache, which cannot be written: make it writable, or set XDG_CACHE_HOME to a folder of your own" >&2
+    exit 1
 }

@@ -28,15 +28,16 @@ run_traced() {
     esac
 }
 
-# name | closed | failing call (after the X connection, or before it)
+# name | closed | failing call (after the X connection, or before it) |
+# the environment (settings separated by ";", as paths may hold spaces)
 CASES=(
     "unknown-driver|1|Init|SDL_VIDEODRIVER=no-such-driver"
-    "renderer|1|CreateRenderer|LD_PRELOAD=$QUILLIMORE_PROBE QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer"
-    "renderer-all-closed|012|CreateRenderer|LD_PRELOAD=$QUILLIMORE_PROBE QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer"
+    "renderer|1|CreateRenderer|LD_PRELOAD=$QUILLIMORE_PROBE;QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer"
+    "renderer-all-closed|012|CreateRenderer|LD_PRELOAD=$QUILLIMORE_PROBE;QUILLIMORE_PROBE_FAIL=SDL_CreateRenderer"
 )
 for row in "${CASES[@]}"; do
     IFS='|' read -r name closed call environment <<<"$row"
-    read -r -a settings <<<"$environment"
+    IFS=';' read -r -a settings <<<"$environment"
     run_traced "$closed" "${settings[@]}"
     [ "$STATUS" = 1 ] || fail "$name: exit status $STATUS"
     written=$(grep -F "\"Error in CSDL::$call : " "$WORK/trace") || fail "$name: no error line written"

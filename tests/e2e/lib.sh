@@ -7,6 +7,17 @@ set -euo pipefail
 
 : "${QUILLIMORE_BIN:?}" "${QUILLIMORE_PROBE:?}" "${CLOSE_WINDOW:?}" "${ANT_COLOURS:?}"
 
+# ld.so splits LD_PRELOAD at spaces and colons, with no way to quote them: a
+# probe whose path holds a space is preloaded by its name, found through
+# LD_LIBRARY_PATH (which a colon would split too).
+case $QUILLIMORE_PROBE in
+*:*) echo "FAIL: the build folder's path holds a colon, which ld.so cannot preload from: $QUILLIMORE_PROBE" >&2; exit 1 ;;
+*[[:space:]]*)
+    export LD_LIBRARY_PATH="${QUILLIMORE_PROBE%/*}${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    QUILLIMORE_PROBE=${QUILLIMORE_PROBE##*/}
+    ;;
+esac
+
 WORK=$(mktemp -d)
 XVFB_PID=
 PROGRAM_PID=

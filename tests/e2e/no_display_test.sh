@@ -36,16 +36,17 @@ unset DISPLAY
 
 # name | the line SDL's libraries print on standard error, if any |
 # XDG_RUNTIME_DIR set (to the empty folder) or unset | the environment
+# (settings separated by ";", as the work folder's path may hold spaces)
 CASES=(
     "unset||set|XAUTHORITY=$WORK/other.auth"
     "unset-runtime|error: XDG_RUNTIME_DIR is invalid or not set in the environment.|unset|XAUTHORITY=$WORK/other.auth"
-    "no-server||set|DISPLAY=:$free XAUTHORITY=$WORK/other.auth"
-    "refused|Invalid MIT-MAGIC-COOKIE-1 key|set|DISPLAY=$refusing XAUTHORITY=$WORK/other.auth"
-    "refused-no-cookie|Authorization required, but no authorization protocol specified|set|DISPLAY=$refusing XAUTHORITY=$WORK/none"
+    "no-server||set|DISPLAY=:$free;XAUTHORITY=$WORK/other.auth"
+    "refused|Invalid MIT-MAGIC-COOKIE-1 key|set|DISPLAY=$refusing;XAUTHORITY=$WORK/other.auth"
+    "refused-no-cookie|Authorization required, but no authorization protocol specified|set|DISPLAY=$refusing;XAUTHORITY=$WORK/none"
 )
 for row in "${CASES[@]}"; do
     IFS='|' read -r name library_line runtime environment <<<"$row"
-    read -r -a settings <<<"$environment"
+    IFS=';' read -r -a settings <<<"$environment"
     [ "$runtime" = set ] || unset XDG_RUNTIME_DIR
     started=$(date +%s%N)
     start_program "${settings[@]}"

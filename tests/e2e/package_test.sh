@@ -9,6 +9,9 @@
 # and man --warnings on what they hold, and the unpacked Debian package run.
 set -euo pipefail
 : "${BUILD_DIR:?}" "${SOURCE_DIR:?}"
+# The tools whose messages are read here (readelf, appstreamcli, rpmlint, man)
+# speak English, and cpack names non-ASCII files only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 XVFB_PID='' program=''
 cleanup() {

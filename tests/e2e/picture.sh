@@ -11,7 +11,9 @@ read_ant_picture() {
     local png=$1
     [ "$(identify -format '%wx%h' "$png")" = "$GRID_SIZE" ] ||
         fail "picture size: $(identify -format '%wx%h' "$png"), not the grid's $GRID_SIZE"
-    convert "$png" -format %c histogram:info:- |
+    # In the C locale: in a Turkish one ImageMagick knows no "histogram:"
+    # and writes a file of that name instead.
+    LC_ALL=C convert "$png" -format %c histogram:info:- |
         sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
     BLACK=$(awk '$2 == "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
     TRAIL=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")

@@ -43,6 +43,14 @@ cases=(
     "an unknown option|:|scripts/release --force|usage: scripts/release [--replace]"
     "a compiler named with flags|:|CXX='g++ -O0' scripts/release|CXX holds more than a compiler"
 )
+# git will not use a checkout another user owns, and says why and how to
+# allow it (git config ... safe.directory, in any language); only root can
+# give the clone away.
+if [ "$(id -u)" -eq 0 ]; then
+    cases+=("another user's clone|chown -R 4242:4242 .|safe.directory")
+else
+    echo "not varied: a clone owned by another user (giving it away needs root)"
+fi
 n=0
 for case in "${cases[@]}"; do
     IFS='|' read -r name change how wanted <<<"$case"

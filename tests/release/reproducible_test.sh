@@ -37,10 +37,17 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
 other_uid=4242
+[ "$(id -u)" -eq 0 ] || echo "not varied: the user and the host name (both releases run as $(id -un) on $(uname -n): another user and host name need root)"
+# A container may forbid root a namespace of its own host name.
+same_host=
+if [ "$(id -u)" -eq 0 ] && ! why=$(unshare -u true 2>&1); then
+    same_host=1
+    echo "not varied: the host name (both releases run on $(uname -n): unshare -u failed here: $why)"
+fi
 
 locale=C.UTF-8
 for candidate in de_DE.UTF-8 de_DE.utf8; do
-    if locale -a 2>/dev/null | grep -qix "${candidate/UTF-8/utf8}"; then locale=$candidate; break; fi
+    if locale -a 2>/dev/null | grep -ix "${candidate/UTF-8/utf8}" >/dev/null; then locale=$candidate; break; fi
 done
 
 # The commit: the work tree as it is, tracked files only.
@@ -89,10 +96,13 @@ release_second() {  # [VAR=VALUE...]
     local run=(env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" LC_ALL="$locale"
         TZ=America/New_York JOBS=1 "${flags[@]}" "$@" bash -c 'umask 002 && cd "$0" && exec "$@" scripts/release'
         "$second" "${clock[@]}")
-    if [ "$(id -u)" -eq 0 ]; then
+    if [ "$(id -u)" -eq 0 ] && [ -z "$same_host" ]; then
         chown -R "$other_uid:$other_uid" "$second" "$home"
         unshare -u sh -c 'hostname quillimore-second-host && exec "$@"' sh \
             setpriv --reuid="$other_uid" --regid="$other_uid" --clear-groups "${run[@]}"
+    elif [ "$(id -u)" -eq 0 ]; then
+        chown -R "$other_uid:$other_uid" "$second" "$home"
+        setpriv --reuid="$other_uid" --regid="$other_uid" --clear-groups "${run[@]}"
     else
         "${run[@]}"
     fi

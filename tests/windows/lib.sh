@@ -88,7 +88,8 @@ check_program() {
     local tries
     for tries in $(seq 10); do
         import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
-        convert "$WORK/shot.png" -format %c histogram:info:- | grep -qv '(0,0,0' || break
+        # ImageMagick in the C locale: a Turkish one hides its "histogram:".
+        LC_ALL=C convert "$WORK/shot.png" -format %c histogram:info:- | grep -qv '(0,0,0' || break
         [ "$tries" = 10 ] || sleep 1
     done
     shot=$(date +%s)

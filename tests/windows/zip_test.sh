@@ -19,7 +19,7 @@ actual=$(cd "$WORK/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "the zip holds:
 $actual"
 "$OBJDUMP" -p "$WORK/unpacked/$folder/quillimore.exe" >"$WORK/headers"
-dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$WORK/headers" | tr '[:upper:]' '[:lower:]' |
+dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$WORK/headers" | LC_ALL=C tr '[:upper:]' '[:lower:]' |
     LC_ALL=C sort | tr '\n' ' ')
 [ "$dlls" = "kernel32.dll msvcrt.dll sdl2.dll shell32.dll " ] || fail "the program loads: $dlls"
 grep -q 'Subsystem.*Windows CUI' "$WORK/headers" || fail "not a console program"
