@@ -67,8 +67,11 @@ echo "nothing left in HOME or TMPDIR"
 [ -n "$home_before" ] || exit 0
 new=$(list_home | LC_ALL=C sort -u | LC_ALL=C comm -13 "$home_before" -)
 if [ -n "$new" ]; then
-    echo "FAIL: new in the real home since the suite started:" >&2
-    echo "$new" | head -n 40 >&2
+    count=$(wc -l <<<"$new")
+    echo "FAIL: $count paths new in the real home since the suite started (the first 40 below):" >&2
+    head -n 40 <<<"$new" >&2
+    echo "The suite should leave nothing there; if another program of yours wrote them while" \
+        "it ran, remove them and run it again." >&2
     exit 1
 fi
 echo "nothing new in the real home ($(wc -l <"$home_before") paths before and after)"
