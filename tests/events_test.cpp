@@ -21,10 +21,10 @@ struct NamedType
     Uint32 type;
     const char* name;
 };
-#define QUILLIMORE_NAMED(type)                                                                     \
-    {                                                                                              \
-        type, #type                                                                                \
-    }
+// Laid out by hand: clang-format's releases differ on this macro.
+// clang-format off
+#define QUILLIMORE_NAMED(type) {type, #type}
+// clang-format on
 const NamedType kInputTypes[] = {
     // Keyboard and text.
     QUILLIMORE_NAMED(SDL_KEYDOWN),
