@@ -9,7 +9,8 @@
 #           zone, one job, another user (uid 4242, no passwd entry), another
 #           host name (unshare -u), the clock a day later (faketime), and
 #           build flags, make's and CMake's settings in the environment,
-#           which the release must not pass on
+#           which the release must not pass on, and its cache (SDL2 for
+#           Windows) on the other side of /usr from the first's
 # The user and host name change only when run as root. Both pairs are run
 # with GCC (every part) and with Clang (the Linux packages; the Windows ones
 # are MinGW-w64 GCC's, the arm64 and armhf ones Debian's cross GCC's, the
