@@ -10,6 +10,24 @@ if(MINGW)
   # No link time in the PE header: the same sources give the same exe.
   add_link_options(-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
   target_link_options(quillimore PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+
+  # GNU ld lays out the import tables of all import libraries in the order of
+  # the libraries' file names as it was given them. Linked where it is
+  # installed, SDL2's would come before or after Windows' own (in
+  # /usr/x86_64-w64-mingw32/lib) depending on whether SDL2's path sorts before
+  # or after /usr, and the same sources would give two different exes. A copy
+  # in the build tree is named on the link line relative to the build tree
+  # (CMake's generators write paths inside it so), starting with ".", which
+  # sorts before "/": SDL2.dll comes first wherever SDL2 and the build tree lie.
+  get_target_property(quillimore_sdl2_configs SDL2::SDL2 IMPORTED_CONFIGURATIONS)
+  foreach(config IN LISTS quillimore_sdl2_configs)
+    get_target_property(implib SDL2::SDL2 IMPORTED_IMPLIB_${config})
+    if(implib)
+      set(copy "${CMAKE_BINARY_DIR}/.sdl2/${config}/libSDL2.dll.a")
+      configure_file("${implib}" "${copy}" COPYONLY)
+      set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_IMPLIB_${config} "${copy}")
+    endif()
+  endforeach()
 endif()
 
 # A console that Windows made for the program alone stays open after an error

@@ -9,7 +9,8 @@
 #           zone, one job, another user (uid 4242, no passwd entry), another
 #           host name (unshare -u), the clock a day later (faketime), and
 #           build flags, make's and CMake's settings in the environment,
-#           which the release must not pass on
+#           which the release must not pass on, and its cache (SDL2 for
+#           Windows) on the other side of /usr from the first's
 # The user and host name change only when run as root. Both pairs are run
 # with GCC (every part) and with Clang (the Linux packages; the Windows ones
 # are MinGW-w64 GCC's, the arm64 and armhf ones Debian's cross GCC's, the
@@ -33,7 +34,8 @@ esac
 
 work=$(mktemp -d)
 chmod 755 "$work"  # the other user's way to its clone
-trap 'rm -rf "$work"' EXIT
+late=
+trap 'rm -rf "$work" ${late:+"$late"}' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
 other_uid=4242
@@ -67,7 +69,20 @@ first=$work/a
 second=$work/b/a-longer-path-for-the-second-clone/quillimore
 clone "$first"
 clone "$second"
-home=$work/home
+# SDL2 for Windows, linked from each side's cache, lies before MinGW-w64's
+# own import libraries (/usr/x86_64-w64-mingw32/lib) in the order of paths
+# (bytes, as the linker compares them) for one release and after them for
+# the other: the Windows program must not depend on where SDL2 lies. The
+# second's home is in /var/tmp, which sorts after /usr, or in /tmp, before.
+sorts_before() { (LC_ALL=C; [[ $1 < "$2" ]]); }
+first_cache=$cache
+[ -z "$check_sdl" ] || first_cache=$work/cache-first/quillimore  # as below
+place=/tmp
+! sorts_before "$first_cache" /usr/x86_64-w64-mingw32/lib || place=/var/tmp
+late=$(mktemp -d "$place/quillimore-second-home.XXXXXX") ||
+    fail "cannot make a folder in $place for the second release's home: make $place writable"
+chmod 755 "$late"
+home=$late/home
 mkdir -p "$home/.cache/quillimore"
 # faketime, the second release's clock (below), keeps its state in shared
 # memory, in /dev/shm, which the second user must be able to write to: a
