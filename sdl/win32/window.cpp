@@ -4,6 +4,7 @@
 
 #include <SDL_syswm.h>
 #include <SDL_version.h>
+#include <SDL_video.h>
 #include <windows.h>
 
 void FitClientArea(SDL_Window* window, int width, int height)
@@ -12,16 +13,15 @@ void FitClientArea(SDL_Window* window, int width, int height)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_WINDOWS)
         return;
-    HWND hwnd = info.info.win.window;
     RECT client;
-    RECT frame;
-    if (GetClientRect(hwnd, &client) == 0 || GetWindowRect(hwnd, &frame) == 0)
+    if (GetClientRect(info.info.win.window, &client) == 0)
         return;
     const int missing_width = width - (client.right - client.left);
     const int missing_height = height - (client.bottom - client.top);
     if (missing_width == 0 && missing_height == 0)
         return;
-    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + missing_width,
-                 frame.bottom - frame.top + missing_height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Through SDL, which keeps a window that cannot be resized at the frame
+    // it made for its size: asked for a larger one, it makes the frame that
+    // much larger, and then reads back the client area, the size wanted.
+    SDL_SetWindowSize(window, width + missing_width, height + missing_height);
 }
