@@ -33,6 +33,9 @@ endif()
 # A console that Windows made for the program alone stays open after an error
 # until a key is pressed.
 target_sources(quillimore_core PRIVATE "${PROJECT_SOURCE_DIR}/sdl/win32/console.cpp")
+# The window's client area is the grid's size, whatever size of frame Windows
+# draws around it.
+target_sources(quillimore_core PRIVATE "${PROJECT_SOURCE_DIR}/sdl/win32/window.cpp")
 
 set(QUILLIMORE_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 # The manifest: DPI awareness (one screen pixel per cell on a scaled display)

@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include "win32/console.h"
+#include "win32/window.h"
 #endif
 
 CSDL sdl;
@@ -108,6 +109,10 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
     SDL_Window* window = SDL_CreateWindow(title, x, y, w, h, flags);
     if (window == nullptr)
         Error("CSDL::CreateWindow");
+#ifdef _WIN32
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0)
+        FitClientArea(window, w, h);
+#endif
     return window;
 }
 

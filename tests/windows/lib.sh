@@ -2,11 +2,12 @@
 # lib.sh: shared by the Windows tests, which run the Windows program under
 # Wine. Each test gets a fresh Wine prefix, its own Xvfb server and a work
 # folder, all gone when it ends (its wineserver is stopped, by prefix).
-# CTest passes ANT_COLOURS, the Windows build of tests/tools/ant_colours.
+# CTest passes ANT_COLOURS, the Windows build of tests/tools/ant_colours, and
+# CLIENT_AREA, that of tests/tools/client_area.
 # shellcheck shell=bash
 set -euo pipefail
 
-: "${ANT_COLOURS:?}"
+: "${ANT_COLOURS:?}" "${CLIENT_AREA:?}"
 TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SOURCE_DIR=$(cd "$TESTS_DIR/../.." && pwd)
 
@@ -63,9 +64,12 @@ start_program() {
 
 # The checks every copy of the program must pass:
 #   check_program EXE
-# - a viewable window of the grid's size named Quillimore, whose picture after
-#   three seconds is opaque black and the colours of the ants that the clock's
-#   second at the start gives (the program seeds its generator with it);
+# - a viewable window named Quillimore whose client area, as Windows has it,
+#   is of the grid's size, and whose picture there after three seconds is
+#   opaque black and the colours of the ants that the clock's second at the
+#   start gives (the program seeds its generator with it); the X window can
+#   hold some of the frame Wine draws (a caption of another DPI's height), so
+#   the picture is taken where Windows says the client area is;
 # - WM_DELETE_WINDOW ends it with status 0 within 5 s, nothing printed (Wine
 #   waits up to 2 s for a window manager to take a destroyed window back, and
 #   Xvfb has none, so it takes about 2.3 s here);
@@ -76,13 +80,14 @@ check_program() {
     before=$(date +%s)
     start_program "$exe"
     wait_for_window
-    if ! grep -q "Width: $GRID_WIDTH\$" "$WORK/xwininfo" ||
-        ! grep -q "Height: $GRID_HEIGHT\$" "$WORK/xwininfo"; then
-        fail "window is not $GRID_SIZE: $(grep -E 'Width|Height' "$WORK/xwininfo")"
-    fi
     sleep 3
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' "$WORK/xwininfo")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$WORK/xwininfo")
+    local CLIENT_X CLIENT_Y CLIENT_WIDTH CLIENT_HEIGHT
+    eval "$("$WINE" "$CLIENT_AREA" 5 | tr -d '\r')"
+    [ -n "${CLIENT_WIDTH:-}" ] || fail "Windows knows no window named Quillimore"
+    [ "${CLIENT_WIDTH}x$CLIENT_HEIGHT" = "$GRID_SIZE" ] ||
+        fail "the window's client area is ${CLIENT_WIDTH}x$CLIENT_HEIGHT, not $GRID_SIZE"
+    x=$CLIENT_X
+    y=$CLIENT_Y
     # On a busy machine the first frames can come later than that: a picture
     # that is still all black is taken again, a second later, up to 10 times.
     local tries

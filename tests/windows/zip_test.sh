@@ -21,7 +21,7 @@ $actual"
 "$OBJDUMP" -p "$WORK/unpacked/$folder/quillimore.exe" >"$WORK/headers"
 dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$WORK/headers" | LC_ALL=C tr '[:upper:]' '[:lower:]' |
     LC_ALL=C sort | tr '\n' ' ')
-[ "$dlls" = "kernel32.dll msvcrt.dll sdl2.dll shell32.dll " ] || fail "the program loads: $dlls"
+[ "$dlls" = "kernel32.dll msvcrt.dll sdl2.dll shell32.dll user32.dll " ] || fail "the program loads: $dlls"
 grep -q 'Subsystem.*Windows CUI' "$WORK/headers" || fail "not a console program"
 "$WINDRES" -i "$WORK/unpacked/$folder/quillimore.exe" -O rc >"$WORK/resources" 2>&1 ||
     fail "no resources: $(cat "$WORK/resources")"
