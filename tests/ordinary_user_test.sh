@@ -80,19 +80,28 @@ steps='set -euo pipefail
 cd "$0"
 stage() { printf "== ordinary user: %s (at %d s)\n" "$1" "$SECONDS"; }
 echo "not run: e2e.xwayland (XWayland started by Weston refuses its clients where the user is not root)"
+# GCC 13 and later cannot optimise at link time in a temporary folder whose
+# name holds a space (its lto-wrapper splits the name); GCC 12 warns and
+# goes on. There the builds get a plain one.
+build_tmp=$TMPDIR
+if [ "$(gcc -dumpversion | cut -d . -f 1)" -ge 13 ]; then
+    build_tmp=$HOME/tmp
+    echo "not varied: a temporary folder with a space while compiling (GCC $(gcc -dumpversion)" \
+        "optimises at link time only in one without)"
+fi
 stage "configure and build"
 cmake --preset dev -DBUILD_TESTING=ON -DQUILLIMORE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build --preset dev -j "$JOBS" >build.log 2>&1 || { tail -n 50 build.log >&2; exit 1; }
+TMPDIR=$build_tmp cmake --build --preset dev -j "$JOBS" >build.log 2>&1 || { tail -n 50 build.log >&2; exit 1; }
 stage "tests but the long ones"
 ctest --preset dev -j "$JOBS" -LE long -E "^(install\.package|e2e\.xwayland)\$"
 stage "the package test"
 TMPDIR=$HOME/tmp ctest --preset dev -R "^install\.package\$"
 stage "the Windows zip and installer, in this locale and in the C one"
-WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
+TMPDIR=$build_tmp WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
 grep -h "cannot be written" windows.log || true
-LC_ALL=C WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
+TMPDIR=$build_tmp LC_ALL=C WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
 stage "the page for the browser"
-WEB_TESTS=OFF scripts/web >web.log 2>&1 || { tail -n 50 web.log >&2; exit 1; }
+TMPDIR=$build_tmp WEB_TESTS=OFF scripts/web >web.log 2>&1 || { tail -n 50 web.log >&2; exit 1; }
 stage done'
 [ -z "$read_only_cache" ] || chmod a-w "$home/.cache/quillimore"
 setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" \
