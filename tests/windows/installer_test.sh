@@ -202,50 +202,6 @@ case_upgrade() {
     check_installed "$default_folder" 'C:\Program Files\Quillimore'
 }
 
-case_cancel() {
-    run_silent "$QUILLIMORE_INSTALLER" /S
-    echo old >"$default_folder/quillimore.exe"
-    state >"$WORK/before"
-    "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>&1 &
-    local installer=$! window=
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name '^Quillimore Setup$' 2>/dev/null | head -n 1) || true
-        [ -z "$window" ] || break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no installer window"
-    # Cancel on the first page, then Yes to "Are you sure you want to quit?".
-    # Xvfb has no window manager to give the windows the focus.
-    xdotool windowfocus --sync "$window" key Escape
-    local question=
-    for _ in $(seq 100); do
-        question=$(xdotool search --onlyvisible --name '^Quillimore Setup$' 2>/dev/null |
-            grep -v "^$window\$" | head -n 1) || true
-        [ -z "$question" ] || break
-        sleep 0.1
-    done
-    [ -n "$question" ] || fail "no question on cancelling"
-    xdotool windowfocus --sync "$question" key Return
-    for _ in $(seq 100); do
-        kill -0 "$installer" 2>/dev/null || break
-        sleep 0.1
-    done
-    ! kill -0 "$installer" 2>/dev/null || fail "the installer did not end on Cancel"
-    state >"$WORK/after"
-    diff "$WORK/before" "$WORK/after" >&2 || fail "the cancelled upgrade changed the install"
-}
-
-case_running() {
-    run_silent "$QUILLIMORE_INSTALLER" /S
-    start_installed "$default_folder"
-    state >"$WORK/before"
-    run_silent "$QUILLIMORE_INSTALLER" /S
-    [ "$STATUS" = 2 ] || fail "the installer's status with the program running: $STATUS"
-    state >"$WORK/after"
-    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed with the program running"
-    stop_program
-}
-
 # Presses KEY in the installer's window WINDOW (Xvfb has no window manager
 # to give it the focus).
 press() {
@@ -266,6 +222,42 @@ installer_window() {
     done
     [ -n "$window" ] || fail "no installer window"
     echo "$window"
+}
+
+case_cancel() {
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    echo old >"$default_folder/quillimore.exe"
+    state >"$WORK/before"
+    "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>&1 &
+    local installer=$! window question=
+    window=$(installer_window)
+    # Cancel on the first page, then Yes to "Are you sure you want to quit?".
+    press "$window" Escape
+    for _ in $(seq 100); do
+        question=$(question_beside "$window")
+        [ -z "$question" ] || break
+        sleep 0.1
+    done
+    [ -n "$question" ] || fail "no question on cancelling"
+    press "$question" Return
+    for _ in $(seq 100); do
+        kill -0 "$installer" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$installer" 2>/dev/null || fail "the installer did not end on Cancel"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the cancelled upgrade changed the install"
+}
+
+case_running() {
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    start_installed "$default_folder"
+    state >"$WORK/before"
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 2 ] || fail "the installer's status with the program running: $STATUS"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed with the program running"
+    stop_program
 }
 
 case_running-retry() {
