@@ -5,6 +5,11 @@
 # Sourced, after scripts/cache.sh; the caller sets $cache.
 #   fetch_sdl_source    fetches it into $cache/sdl2-source
 
+# Every script that sources this builds SDL from its source, and SDL's build
+# compiles through ccache where it finds it (Debian 13's Emscripten brings
+# it), which would keep its cache in the home: nothing is kept there.
+export CCACHE_DISABLE=1
+
 # The deb-src twin of every deb entry in the machine's own apt sources, in the
 # one-line format, so that apt can fetch sources without a change to its set-up.
 #   source_entries DIR    DIR is apt's folder, /etc/apt
