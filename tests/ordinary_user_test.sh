@@ -33,13 +33,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 chmod 755 "$work"
 
-commit=$(git -C "$source_dir" stash create)
-[ -n "$commit" ] || commit=$(git -C "$source_dir" rev-parse HEAD)
+# shellcheck source=tests/release/lib.sh
+. "$source_dir/tests/release/lib.sh"
+commit_under_test "$source_dir" "$work"
 clone="$work/Çalışma ağacı/quillimore"
 home="$work/ev"
 mkdir -p "$(dirname "$clone")" "$home/.cache/quillimore" "$home/geçici dosyalar" "$home/tmp"
-git clone -q --no-hardlinks --no-checkout "$source_dir" "$clone"
-git -C "$clone" checkout -q --detach "$commit"
+git clone -q --no-hardlinks --no-checkout "$REPO" "$clone"
+git -C "$clone" checkout -q --detach "$COMMIT"
 copied=
 for kind in windows web; do
     for prefix in "$cache/sdl2-$kind-"*/; do

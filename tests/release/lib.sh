@@ -7,12 +7,19 @@
 # archive, which has no .git: a repository made in WORK of the archive's
 # files (not its builds), committed once at the time its .source-date-epoch
 # holds.
+# shellcheck disable=SC2034  # REPO and COMMIT are read by the scripts that source this file
 commit_under_test() {
     local source_dir=$1 work=$2 epoch
     if [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$source_dir" && pwd -P)" ]; then
         REPO=$source_dir
-        COMMIT=$(git -C "$source_dir" stash create)
-        [ -n "$COMMIT" ] || COMMIT=$(git -C "$source_dir" rev-parse HEAD)
+        # "git stash create" fails, saying nothing, where nothing has
+        # changed but the files' times (after a cp -a or a chown, say):
+        # it is asked only when git sees a change.
+        if git -C "$source_dir" diff --quiet HEAD --; then
+            COMMIT=$(git -C "$source_dir" rev-parse HEAD)
+        else
+            COMMIT=$(git -C "$source_dir" stash create)
+        fi
         return 0
     fi
     epoch=$(cat "$source_dir/.source-date-epoch")

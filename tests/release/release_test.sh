@@ -70,6 +70,24 @@ case "$out" in *"NEWS.md's top entry is \"0.0.1\", but the project's version is 
 *) fail "configure with NEWS.md behind: $out" ;; esac
 echo "refused: ${#cases[@]} cases"
 
+# The commit under test is the checkout's HEAD when only its files' times
+# have changed (as after a chown or a cp -a), and HEAD with the change when
+# a file has changed too. Each is asked as the scripts ask it, under set -e.
+under_test() {  # DIR
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    bash -euo pipefail -c '. "$0"; commit_under_test "$1" "$2"; echo "$COMMIT"' \
+        "$source_dir/tests/release/lib.sh" "$1" "$work"
+}
+clone "$work/times"
+find "$work/times" -path "$work/times/.git" -prune -o -type f -exec touch -d @1 {} +
+got=$(under_test "$work/times") || fail "the commit under test, the files' times changed: status $?"
+[ "$got" = "$commit" ] || fail "the commit under test, the files' times changed: $got, not $commit"
+echo "# changed" >>"$work/times/README.md"
+got=$(under_test "$work/times") || fail "the commit under test, README.md changed: status $?"
+got=$(git -C "$work/times" show "$got:README.md" | tail -n 1)
+[ "$got" = "# changed" ] || fail "the commit under test, README.md changed: its README.md ends \"$got\""
+echo "the commit under test: HEAD with the files' times changed, HEAD and the change with a file changed"
+
 # The source archive, built as a user would, with no .git and no
 # SOURCE_DATE_EPOCH: the dates are the commit's, from .source-date-epoch.
 clone "$work/release"
