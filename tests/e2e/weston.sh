@@ -64,14 +64,26 @@ start_weston_xwayland() {
     # An output with room around the program's window, as a desktop has.
     start_weston --backend=headless-backend.so --use-pixman --width=$((GRID_WIDTH * 8 / 5)) \
         --height=$((GRID_HEIGHT * 8 / 5)) --xwayland
-    local display=
+    local display="" socket
     for _ in $(seq 600); do
         display=$(sed -n 's/.*xserver listening on display \(:[0-9][0-9]*\)$/\1/p' "$WORK/weston.log" |
             head -n 1)
         [ -n "$display" ] && break
+        kill -0 "$WESTON_PID" 2>/dev/null || break
         sleep 0.05
     done
-    [ -n "$display" ] || fail "XWayland did not listen: $(cat "$WORK/weston.log")"
+    if [ -z "$display" ]; then
+        # Weston takes the first display whose lock file it can make, and
+        # gives XWayland up (Weston 10 then crashes) when it cannot replace
+        # that display's socket file: one that another user's X server left
+        # when it was killed, which only that user can remove.
+        socket=$(sed -n 's|.*failed to bind to \(/tmp/\.X11-unix/X[0-9][0-9]*\): Address already in use$|\1|p' \
+            "$WORK/weston.log" | head -n 1)
+        [ -z "$socket" ] || fail "Weston gave XWayland up: $socket is $(stat -c %U "$socket" 2>/dev/null || echo "another user")'s," \
+            "with no lock file (/tmp/.${socket##*/}-lock): where no X server runs on :${socket##*X}, it was" \
+            "left by one that was killed, and its owner can remove it; then the test can run"
+        fail "XWayland did not listen: $(cat "$WORK/weston.log")"
+    fi
     export DISPLAY=$display
     timeout 30 xdpyinfo >/dev/null 2>&1 || fail "XWayland on $DISPLAY did not answer: $(cat "$WORK/weston.log")"
 }
