@@ -51,6 +51,13 @@ RELEASE_PACKAGES=(git dpkg-dev rpm)
 # shellcheck disable=SC2034  # read by the scripts that source this file
 REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang)
 
+# What the suite as an ordinary user (tests/ordinary_user_test.sh) takes on
+# top of the tests and the Windows and browser builds: its Turkish locale
+# (locales-all), and, run as root, a name for the uid it switches to
+# (libnss-wrapper), which XWayland asks for before it lets a client in.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+ORDINARY_USER_PACKAGES=(locales-all libnss-wrapper)
+
 # What the builds for Debian's other architectures (scripts/cross) take on
 # top: each architecture's cross compiler, qemu-user to run what they build,
 # and file to show what was built.

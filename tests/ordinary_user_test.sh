@@ -14,7 +14,7 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$source_dir/scripts/deps.sh"
-need_lists BUILD_PACKAGES TEST_PACKAGES WINDOWS_PACKAGES REPRODUCIBLE_PACKAGES
+need_lists BUILD_PACKAGES TEST_PACKAGES WINDOWS_PACKAGES ORDINARY_USER_PACKAGES
 fail() { echo "FAIL: $*" >&2; exit 1; }
 locale=tr_TR.UTF-8
 locale -a 2>/dev/null | grep -ix tr_TR.utf8 >/dev/null || fail "no $locale locale here: install locales-all"
@@ -59,19 +59,25 @@ else
     echo "not varied: a cache that cannot be written (no SDL2 for Windows and for the browser in $cache to copy)"
 fi
 as_user=()
+names=()
 if [ "$(id -u)" -eq 0 ]; then
     uid=4343
     while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+    # The uid has a name, as a contributor's has, in files of the run's own
+    # (nss_wrapper), where the programs that look it up are started with it:
+    # XWayland lets in the clients of its own user only by that user's name.
+    printf 'gelistirici:x:%d:%d:Geliştirici:%s:/bin/bash\n' "$uid" "$uid" "$home" >"$work/passwd"
+    printf 'gelistirici:x:%d:\n' "$uid" >"$work/group"
+    names=(NSS_WRAPPER_PASSWD="$work/passwd" NSS_WRAPPER_GROUP="$work/group")
     chown -R "$uid:$uid" "$work"
     as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
-    echo "as uid $uid, in $clone, $locale"
+    echo "as uid $uid (gelistirici), in $clone, $locale"
 else
     echo "not varied: the user (runs as $(id -un), uid $(id -u): another user needs root), in $clone, $locale"
 fi
 
-# Left out: e2e.xwayland, whose XWayland (started by Weston as this user)
-# refuses the test's X clients with "Authorization required" where the user
-# is not root.
+# e2e.xwayland runs on its own, with the uid's name where it has one only
+# in the run's files: the library that reads those is preloaded there alone.
 # The package test runs with a temporary folder of plain letters: rpmbuild
 # refuses a path with a space, and lintian fails on one with non-ASCII
 # letters. The Windows packages are made in this locale (makensis) and in the
@@ -80,7 +86,6 @@ fi
 steps='set -euo pipefail
 cd "$0"
 stage() { printf "== ordinary user: %s (at %d s)\n" "$1" "$SECONDS"; }
-echo "not run: e2e.xwayland (XWayland started by Weston refuses its clients where the user is not root)"
 # GCC 13 and later cannot optimise at link time in a temporary folder whose
 # name holds a space (its lto-wrapper splits the name); GCC 12 warns and
 # goes on. There the builds get a plain one.
@@ -95,7 +100,15 @@ cmake --preset dev -DBUILD_TESTING=ON -DQUILLIMORE_WARNINGS_AS_ERRORS=ON >/dev/n
 TMPDIR=$build_tmp cmake --build --preset dev -j "$JOBS" >build.log 2>&1 || { tail -n 50 build.log >&2; exit 1; }
 stage "tests but the long ones"
 ctest --preset dev -j "$JOBS" -LE long -E "^(install\.package|e2e\.xwayland)\$"
+stage "XWayland under Weston"
+if [ -n "${NSS_WRAPPER_PASSWD:-}" ]; then
+    LD_PRELOAD=libnss_wrapper.so ctest --preset dev -R "^e2e\.xwayland\$"
+else
+    ctest --preset dev -R "^e2e\.xwayland\$"
+fi
 stage "the package test"
+echo "not varied: a temporary folder with a space or non-ASCII letters for the package test" \
+    "(rpmbuild refuses a space, lintian non-ASCII letters)"
 TMPDIR=$HOME/tmp ctest --preset dev -R "^install\.package\$"
 stage "the Windows zip and installer, in this locale and in the C one"
 TMPDIR=$build_tmp WINDOWS_TESTS=OFF scripts/windows >windows.log 2>&1 || { tail -n 50 windows.log >&2; exit 1; }
@@ -106,7 +119,7 @@ TMPDIR=$build_tmp WEB_TESTS=OFF scripts/web >web.log 2>&1 || { tail -n 50 web.lo
 stage done'
 [ -z "$read_only_cache" ] || chmod a-w "$home/.cache/quillimore"
 setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" \
-    TMPDIR="$home/geçici dosyalar" LANG="$locale" LC_ALL="$locale" JOBS="${JOBS:-$(nproc)}" \
+    TMPDIR="$home/geçici dosyalar" LANG="$locale" LC_ALL="$locale" JOBS="${JOBS:-$(nproc)}" ${names[@]+"${names[@]}"} \
     bash -c "$steps" "$clone" &
 child=$!
 status=0

@@ -85,7 +85,16 @@ start_weston_xwayland() {
         fail "XWayland did not listen: $(cat "$WORK/weston.log")"
     fi
     export DISPLAY=$display
-    timeout 30 xdpyinfo >/dev/null 2>&1 || fail "XWayland on $DISPLAY did not answer: $(cat "$WORK/weston.log")"
+    local refused
+    if ! refused=$(timeout 30 xdpyinfo 2>&1 >/dev/null); then
+        # XWayland lets in the clients of its own user by the user's name.
+        case "$refused" in *"Authorization required"*)
+            getent passwd "$(id -u)" >/dev/null ||
+                fail "XWayland on $DISPLAY let no client in: uid $(id -u) has no name (no passwd entry), which" \
+                    "XWayland asks for; give it one" ;;
+        esac
+        fail "XWayland on $DISPLAY did not answer: $refused $(cat "$WORK/weston.log")"
+    fi
 }
 
 # Weston's X11 backend in the test's own Xvfb, in a window smaller than the
