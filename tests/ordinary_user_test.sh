@@ -3,9 +3,10 @@
 # The suite as a contributor meets it: the work tree (its tracked files, as
 # they are) cloned into a path holding a space and non-ASCII letters, and
 # run there in a Turkish locale, where upper-case "i" is not "I", by an
-# ordinary user (an unused uid through setpriv when run as root), with a
-# home, a cache and a temporary folder of its own, the last with a space in
-# its name too: the dev build, its tests but the long ones, the Windows
+# ordinary user (an unused uid through setpriv when run as root, named in
+# files of its own), with a home, a cache and a temporary folder of its own,
+# the last with a space in its name too: the dev build, its tests but the
+# long ones, the Windows
 # program's zip and installer, made in the C locale too, and the page for the
 # browser. SDL2 for Windows and for the browser come from copies of the
 # cache's entries, in a cache the user cannot write, when there are some.
@@ -63,8 +64,8 @@ names=()
 if [ "$(id -u)" -eq 0 ]; then
     uid=4343
     while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
-    # The uid has a name, as a contributor's has, in files of the run's own
-    # (nss_wrapper), where the programs that look it up are started with it:
+    # The uid has a name, as a contributor's has, in a passwd and a group
+    # file of the run's own, which nss_wrapper reads for the XWayland test:
     # XWayland lets in the clients of its own user only by that user's name.
     printf 'gelistirici:x:%d:%d:Geliştirici:%s:/bin/bash\n' "$uid" "$uid" "$home" >"$work/passwd"
     printf 'gelistirici:x:%d:\n' "$uid" >"$work/group"
@@ -76,8 +77,8 @@ else
     echo "not varied: the user (runs as $(id -un), uid $(id -u): another user needs root), in $clone, $locale"
 fi
 
-# e2e.xwayland runs on its own, with the uid's name where it has one only
-# in the run's files: the library that reads those is preloaded there alone.
+# e2e.xwayland runs on its own, so that nss_wrapper, when the uid's name is
+# in the run's files, is preloaded into that test alone.
 # The package test runs with a temporary folder of plain letters: rpmbuild
 # refuses a path with a space, and lintian fails on one with non-ASCII
 # letters. The Windows packages are made in this locale (makensis) and in the
