@@ -102,8 +102,8 @@ TEST(BinaryTest, NoAcceleratedRendererFailsCreateRenderer)
 // no-display error, and a driver's name in SDL's own text.
 TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
 {
-    char runtime[] = "/tmp/quillimore-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(runtime));
+    const TempFolder runtime;
+    ASSERT_FALSE(runtime.Path().empty());
     struct Case
     {
         std::vector<std::string> env;
@@ -123,7 +123,7 @@ TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
     };
     for (const Case& c : cases) {
         std::vector<std::string> env = c.env;
-        env.push_back("XDG_RUNTIME_DIR=" + std::string(runtime));
+        env.push_back("XDG_RUNTIME_DIR=" + runtime.Path());
         // A sanitizer build's leak check would otherwise end the program at
         // exit, over what D-Bus keeps, before its output is flushed.
         env.emplace_back("LSAN_OPTIONS=suppressions=" QUILLIMORE_LSAN_SUPPRESSIONS);
@@ -137,5 +137,4 @@ TEST(BinaryTest, EnvironmentInTheErrorLineIsEscaped)
                       : "Error in CSDL::Init : No available video device\n",
                   r.out);
     }
-    rmdir(runtime);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 static std::string ReadAll(int fd)
 {
@@ -73,4 +75,21 @@ ChildResult RunProgram(const std::vector<std::string>& argv, const std::vector<s
         execv(args[0], args.data());
         _exit(127);
     });
+}
+
+TempFolder::TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quillimore-test-XXXXXX";
+    if (mkdtemp(name.data()) != nullptr)
+        path_ = name;
+}
+
+TempFolder::~TempFolder()
+{
+    if (path_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }

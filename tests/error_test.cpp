@@ -220,15 +220,15 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
         {nullptr, "offscreen", SDL_INIT_VIDEO, {none, nullptr, none}},
     };
     // No Wayland compositor either: an empty runtime folder.
-    char runtime[] = "/tmp/quillimore-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(runtime));
+    const TempFolder runtime;
+    ASSERT_FALSE(runtime.Path().empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.variable ? c.variable : "(unset)") + " / " +
                      (c.hint ? c.hint : "(no hint)"));
         const ChildResult r = RunInChild([&] {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
+            setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
             if (c.variable != nullptr)
                 setenv("SDL_VIDEODRIVER", c.variable, 1);
             else
@@ -244,7 +244,6 @@ TEST(ErrorDeathTest, NoDisplayFailsInitUnlessTheDriverWasNamed)
         EXPECT_EQ(error != nullptr ? "Error in CSDL::Init : " + std::string(error) + "\n" : "",
                   r.out);
     }
-    rmdir(runtime);
 }
 
 // Tests that the no-display error names each display setting as the user left
@@ -267,8 +266,8 @@ TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
         {kLong.c_str(), nullptr, "DISPLAY=" + kLong + ", WAYLAND_DISPLAY not set"},
     };
     // No compositor behind any name: an empty runtime folder.
-    char runtime[] = "/tmp/quillimore-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(runtime));
+    const TempFolder runtime;
+    ASSERT_FALSE(runtime.Path().empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.described);
         const ChildResult r = RunInChild([&] {
@@ -280,7 +279,7 @@ TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
             };
             set("DISPLAY", c.display);
             set("WAYLAND_DISPLAY", c.wayland);
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
+            setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
             sdl.Init(SDL_INIT_VIDEO);
         });
@@ -293,5 +292,4 @@ TEST(ErrorDeathTest, NoDisplayNamesTheDisplaysTried)
             "No available video device"};
         EXPECT_EQ("Error in CSDL::Init : " + expected.Running() + "\n", r.out);
     }
-    rmdir(runtime);
 }
