@@ -4,6 +4,8 @@
 # and work folder, both gone when the test ends.
 # CTest passes the paths: QUILLIMORE_BIN, QUILLIMORE_PROBE, CLOSE_WINDOW, ANT_COLOURS.
 set -euo pipefail
+# shellcheck source=tests/errexit.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../errexit.sh"
 
 : "${QUILLIMORE_BIN:?}" "${QUILLIMORE_PROBE:?}" "${CLOSE_WINDOW:?}" "${ANT_COLOURS:?}"
 

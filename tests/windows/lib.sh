@@ -6,6 +6,8 @@
 # CLIENT_AREA, that of tests/tools/client_area.
 # shellcheck shell=bash
 set -euo pipefail
+# shellcheck source=tests/errexit.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../errexit.sh"
 
 : "${ANT_COLOURS:?}" "${CLIENT_AREA:?}"
 TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
