@@ -8,7 +8,9 @@
 # others run only the program and the X server. And the real home, the
 # password file's (which Mesa, for one, takes instead of $HOME) and $HOME,
 # must hold nothing new since a listing of it made before the whole suite
-# ran (the release's tests included), but the project's cache and the clone.
+# ran (the release's tests included), but the project's cache and the clone;
+# nor may /tmp/.X11-unix, where an X server killed outright leaves its
+# socket, which other users' servers then cannot take over.
 #   tests/leftovers_test.sh --list-home >FILE         the listing
 #   tests/leftovers_test.sh BUILD WINDOWS_BUILD [FILE]
 set -euo pipefail
@@ -18,7 +20,7 @@ clone=$(cd "$(dirname "$0")/.." && pwd -P)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}
 
 # Every path in the real home but the project's cache (and the folders
-# above it) and the clone, one a line, sorted.
+# above it) and the clone, and the X servers' sockets, one a line.
 list_home() {
     local home homes project
     project=$(mkdir -p "$cache/quillimore" && cd "$cache/quillimore" && pwd -P)
@@ -32,6 +34,7 @@ list_home() {
     while IFS= read -r home; do
         find "$home" \( -path "$project" -o -path "$clone" \) -prune -o -print
     done <<<"$homes" | grep -vxF -f "$root/above" || true
+    find /tmp/.X11-unix -mindepth 1 -maxdepth 1 2>/dev/null || true
 }
 
 if [ "${1:-}" = --list-home ]; then
@@ -68,10 +71,10 @@ echo "nothing left in HOME or TMPDIR"
 new=$(list_home | LC_ALL=C sort -u | LC_ALL=C comm -13 "$home_before" -)
 if [ -n "$new" ]; then
     count=$(wc -l <<<"$new")
-    echo "FAIL: $count paths new in the real home since the suite started (the first 40 below):" >&2
+    echo "FAIL: $count paths new in the real home or /tmp/.X11-unix since the suite started (the first 40 below):" >&2
     head -n 40 <<<"$new" >&2
     echo "The suite should leave nothing there; if another program of yours wrote them while" \
         "it ran, remove them and run it again." >&2
     exit 1
 fi
-echo "nothing new in the real home ($(wc -l <"$home_before") paths before and after)"
+echo "nothing new in the real home or /tmp/.X11-unix ($(wc -l <"$home_before") paths before and after)"

@@ -64,11 +64,12 @@ names=()
 if [ "$(id -u)" -eq 0 ]; then
     uid=4343
     while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
-    # The uid has a name, as a contributor's has, in a passwd and a group
-    # file of the run's own, which nss_wrapper reads for the XWayland test:
-    # XWayland lets in the clients of its own user only by that user's name.
-    printf 'gelistirici:x:%d:%d:Geliştirici:%s:/bin/bash\n' "$uid" "$uid" "$home" >"$work/passwd"
-    printf 'gelistirici:x:%d:\n' "$uid" >"$work/group"
+    # The uid has a name, as a contributor's has, beside the system's users
+    # in a passwd and a group file of the run's own, which nss_wrapper reads
+    # for the XWayland test: XWayland lets in the clients of its own user
+    # only by that user's name.
+    { getent passwd && printf 'gelistirici:x:%d:%d:Geliştirici:%s:/bin/bash\n' "$uid" "$uid" "$home"; } >"$work/passwd"
+    { getent group && printf 'gelistirici:x:%d:\n' "$uid"; } >"$work/group"
     names=(NSS_WRAPPER_PASSWD="$work/passwd" NSS_WRAPPER_GROUP="$work/group")
     chown -R "$uid:$uid" "$work"
     as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)

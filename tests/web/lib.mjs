@@ -286,9 +286,10 @@ function advice(name, log, error) {
 
 // A child process whose every stream and failure is looked after: exited
 // resolves with { code, signal } or { error } (it could not be started), and
-// it is killed if the test itself ends first. It leads a process group of
-// its own, so that killing it kills its helpers too (renderers, MiniBrowser).
-function child(program, args, options) {
+// it is killed if the test itself ends first (with lastSignal). It leads a
+// process group of its own, so that killing it kills its helpers too
+// (renderers, MiniBrowser).
+function child(program, args, options, lastSignal = "SIGKILL") {
     let process_;
     try {
         process_ = spawn(program, args, { ...options, detached: true });
@@ -307,15 +308,16 @@ function child(program, args, options) {
         process_.once("error", (error) => resolve({ error }));
         process_.once("exit", (code, signal) => resolve({ code, signal }));
     });
-    const kill = () => {
+    const kill = (signal = "SIGKILL") => {
         try {
-            process.kill(-process_.pid, "SIGKILL");
+            process.kill(-process_.pid, signal);
         } catch {
             // The group is gone already.
         }
     };
-    process.once("exit", kill);
-    exited.then(() => process.off("exit", kill));
+    const last = () => kill(lastSignal);
+    process.once("exit", last);
+    exited.then(() => process.off("exit", last));
     return { process: process_, log: () => log, exited, kill, streams: process_.stdio };
 }
 
@@ -349,10 +351,13 @@ async function started(name, proc, ready) {
 }
 
 // An X server of its own on a free display, for the browsers that make WebGL
-// only with one.
+// only with one. It is asked to end (SIGTERM), and killed only if it will
+// not: killed outright, it leaves its socket in /tmp/.X11-unix, where only
+// its user can remove it, and that display is then lost to other users'
+// servers (Weston's XWayland gives up on it).
 async function xvfb(work) {
     const proc = child("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-        "-noreset"], { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe"] });
+        "-noreset"], { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe"] }, "SIGTERM");
     const display = await started("Xvfb", proc, () => new Promise((resolve, reject) => {
         let text = "";
         const timer = setTimeout(() => reject(new Error("no display in 10 s")), 10000);
@@ -368,6 +373,9 @@ async function xvfb(work) {
     return {
         display,
         async stop() {
+            proc.kill("SIGTERM");
+            if (await Promise.race([proc.exited.then(() => true), sleep(5000).then(() => false)]))
+                return;
             proc.kill();
             await proc.exited;
         },
