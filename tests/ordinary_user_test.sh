@@ -103,11 +103,7 @@ TMPDIR=$build_tmp cmake --build --preset dev -j "$JOBS" >build.log 2>&1 || { tai
 stage "tests but the long ones"
 ctest --preset dev -j "$JOBS" -LE long -E "^(install\.package|e2e\.xwayland)\$"
 stage "XWayland under Weston"
-if [ -n "${NSS_WRAPPER_PASSWD:-}" ]; then
-    LD_PRELOAD=libnss_wrapper.so ctest --preset dev -R "^e2e\.xwayland\$"
-else
-    ctest --preset dev -R "^e2e\.xwayland\$"
-fi
+env ${NSS_WRAPPER_PASSWD:+LD_PRELOAD=libnss_wrapper.so} ctest --preset dev -R "^e2e\.xwayland\$"
 stage "the package test"
 echo "not varied: a temporary folder with a space or non-ASCII letters for the package test" \
     "(rpmbuild refuses a space, lintian non-ASCII letters)"

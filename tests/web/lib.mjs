@@ -373,11 +373,7 @@ async function xvfb(work) {
     return {
         display,
         async stop() {
-            proc.kill("SIGTERM");
-            if (await Promise.race([proc.exited.then(() => true), sleep(5000).then(() => false)]))
-                return;
-            proc.kill();
-            await proc.exited;
+            await stop(proc, () => proc.kill("SIGTERM"));
         },
     };
 }
@@ -411,7 +407,7 @@ async function withWork(name, needsX, start) {
     }
 }
 
-// Stops a browser: asks it to quit, kills it after 5 s.
+// Stops a browser or an X server: asks it to quit, kills it after 5 s.
 async function stop(proc, ask) {
     const gone = await Promise.race([
         Promise.resolve().then(ask).then(() => proc.exited, () => proc.exited),
