@@ -9,6 +9,7 @@
 #   need_packages PACKAGE...       the packages given
 #   need_lists LIST...             the lists named (e.g. BUILD_PACKAGES)
 #   need_lists $(package_lists)    every list here (what ./scripts/test runs)
+#   missing_packages PACKAGE...    prints those of them not installed
 # The README's Requirements show the same lists; scripts/lint checks them.
 
 # What building the program takes.
@@ -111,8 +112,10 @@ need_lists() {
     need_packages "${packages[@]}"
 }
 
-need_packages() {
-    local missing=() package
+# The packages named that are not installed (nor, for one that is needed only
+# for its command, that command on PATH), each once, one a line.
+missing_packages() {
+    local package
     local -A seen=()
     for package in "$@"; do
         [ -z "${seen[$package]:-}" ] || continue
@@ -120,8 +123,13 @@ need_packages() {
         [ -z "${PACKAGE_COMMAND[$package]:-}" ] || ! command -v "${PACKAGE_COMMAND[$package]}" >/dev/null 2>&1 ||
             continue
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
+            printf '%s\n' "$package"
     done
+}
+
+need_packages() {
+    local missing=() package
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local apt=()

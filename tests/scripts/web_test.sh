@@ -19,11 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # scripts/web installs what it lacks before anything else; without the
 # browser build's packages this would wait on that install instead (as in a
 # root made for the dev suite alone), so it says so and stops.
-lacking=$(. "$source_dir/scripts/deps.sh" && for package in "${WEB_PACKAGES[@]}"; do
-    command=${PACKAGE_COMMAND[$package]:-}
-    [ -z "$command" ] || ! command -v "$command" >/dev/null 2>&1 || continue
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
-done)
+lacking=$(. "$source_dir/scripts/deps.sh" && missing_packages "${WEB_PACKAGES[@]}")
 if [ -n "$lacking" ]; then
     echo "not varied: scripts/web's checks, as the browser build's packages are not all installed" \
         "($(tr '\n' ' ' <<<"$lacking")); scripts/web installs them"
