@@ -37,6 +37,48 @@ export function fail(message) {
 // A browser that could not start: its message is the whole report.
 export class StartError extends Error {}
 
+// How long a browser, its driver or an X server may take to answer: well
+// inside the test's own limit (WEB_TEST_TIMEOUT, ctest's TIMEOUT for it), so
+// that a browser that hangs is named before ctest kills the test. Its start
+// (the X server, the browser and its first reply) has this much in all, and
+// each command after it as much again.
+function waitLimit() {
+    const timeout = Number(process.env.WEB_TEST_TIMEOUT) || 120;
+    return Math.round(Math.min(45, Math.max(1, timeout * 0.4)) * 1000);
+}
+
+function seconds(ms) {
+    return ms < 10000 ? `${(ms / 1000).toFixed(1)} s` : `${Math.round(ms / 1000)} s`;
+}
+
+// A wait that ran out, or a reply that was not one, said in one line
+// ("no Marionette greeting in 2.0 s") that the browser's name goes before.
+export class WaitError extends Error {}
+
+// promise, or a WaitError naming what after ms.
+function within(what, promise, ms) {
+    let timer;
+    const start = Date.now();
+    return Promise.race([promise, new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new WaitError(`no ${what} in ${seconds(Date.now() - start)}`)),
+            Math.max(ms, 0));
+    })]).finally(() => clearTimeout(timer));
+}
+
+// Asks check() every 100 ms until it gives a true value; a WaitError naming
+// what after ms.
+async function pollWithin(what, check, ms) {
+    const start = Date.now();
+    for (;;) {
+        const value = await check();
+        if (value)
+            return value;
+        if (Date.now() - start > ms)
+            throw new WaitError(`no ${what} in ${seconds(Date.now() - start)}`);
+        await sleep(100);
+    }
+}
+
 export function sleep(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
 }
@@ -211,10 +253,130 @@ function instrumentation({ clock = null, preserve = false } = {}) {
 })();`;
 }
 
+// This process as /proc knows it: its pid and its start time, which a
+// later process with the same pid does not share.
+function processStart(pid) {
+    try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+        return stat.slice(stat.lastIndexOf(")") + 2).split(" ")[19];
+    } catch {
+        return null;
+    }
+}
+
+// The processes of this user whose environment points into folder: what a
+// browser, its helpers and its X server started there still run.
+function processesIn(folder) {
+    const wanted = `TMPDIR=${path.join(folder, "tmp")}`;
+    const found = [];
+    for (const entry of fs.readdirSync("/proc")) {
+        if (!/^\d+$/.test(entry) || Number(entry) === process.pid)
+            continue;
+        try {
+            if (fs.readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(wanted))
+                found.push(Number(entry));
+        } catch {
+            // Another user's, or gone already.
+        }
+    }
+    return found;
+}
+
+// An X server's socket in /tmp/.X11-unix that no server answers on (its
+// server was killed outright): removed. One that answers is left alone, as
+// another server may have the display now.
+function removeDeadDisplay(display) {
+    const socket = `/tmp/.X11-unix/X${display}`;
+    if (!Number.isInteger(display) || !fs.existsSync(socket))
+        return Promise.resolve(null);
+    return new Promise((resolve) => {
+        const connection = net.connect(socket);
+        const timer = setTimeout(() => { connection.destroy(); resolve(null); }, 2000);
+        connection.once("connect", () => { clearTimeout(timer); connection.destroy(); resolve(null); });
+        connection.once("error", (error) => {
+            clearTimeout(timer);
+            if (error.code !== "ECONNREFUSED") {
+                resolve(null);
+                return;
+            }
+            try {
+                fs.rmSync(socket);
+                resolve(socket);
+            } catch {
+                resolve(null);  // Another user's.
+            }
+        });
+    });
+}
+
+// What a test killed outright (SIGKILL, as ctest does at its time limit)
+// left: its work folders, whose owner no longer runs, with whatever still
+// runs from them and their X server's socket. Once a process, before its
+// first browser; each removal is said in a line.
+let swept = false;
+async function sweep() {
+    if (swept)
+        return;
+    swept = true;
+    const tmp = os.tmpdir();
+    let entries;
+    try {
+        entries = fs.readdirSync(tmp);
+    } catch {
+        return;
+    }
+    for (const entry of entries) {
+        if (!/^quillimore-(chromium|firefox|webkit)-/.test(entry))
+            continue;
+        const folder = path.join(tmp, entry);
+        let owner;
+        try {
+            owner = JSON.parse(fs.readFileSync(path.join(folder, "owner"), "utf8"));
+        } catch {
+            continue;  // Not one of these tests' work folders, or just made.
+        }
+        if (processStart(owner.pid) === owner.start)
+            continue;  // Its test runs still.
+        const left = processesIn(folder);
+        // Asked first, so that an X server removes its own socket.
+        for (const pid of left) {
+            try {
+                process.kill(pid, "SIGTERM");
+            } catch {
+                // Gone already.
+            }
+        }
+        const end = Date.now() + 3000;
+        while (processesIn(folder).length && Date.now() < end)
+            await sleep(100);
+        for (const pid of processesIn(folder)) {
+            try {
+                process.kill(pid, "SIGKILL");
+            } catch {
+                // Gone already.
+            }
+        }
+        let socket = null;
+        try {
+            socket = await removeDeadDisplay(Number(fs.readFileSync(path.join(folder, "display"), "utf8")));
+        } catch {
+            // No X server of its own, or the socket is another user's.
+        }
+        fs.rmSync(folder, { recursive: true, force: true });
+        const what = [left.length ? `${left.length} of its processes ended` : "",
+            socket ? `its X server's socket ${socket} removed` : ""].filter(Boolean).join(", ");
+        console.log(`web: removed ${folder}, left by a test that was killed${what ? ` (${what})` : ""}`);
+    }
+}
+
 // A browser's home, profile, cache and temporary folders, all in one work
-// folder that is removed when the browser is closed.
-function workFolder(name) {
+// folder that is removed when the browser is closed. It names the process
+// that made it, so that a later test removes it if this one is killed.
+async function workFolder(name) {
+    await sweep();
     const work = fs.mkdtempSync(path.join(os.tmpdir(), `quillimore-${name}-`));
+    fs.writeFileSync(path.join(work, "owner"),
+        JSON.stringify({ pid: process.pid, start: processStart(process.pid) }));
     const folder = (sub) => {
         const dir = path.join(work, sub);
         fs.mkdirSync(dir, { recursive: true });
@@ -284,15 +446,42 @@ function advice(name, log, error) {
     return `its last output:\n${tail(log)}`;
 }
 
+// program as spawn would find it (on the PATH unless it holds a slash), or
+// null.
+function found(program, env) {
+    const candidates = program.includes("/") ? [program]
+        : (env.PATH ?? "").split(":").filter(Boolean).map((dir) => path.join(dir, program));
+    return candidates.find((file) => {
+        try {
+            fs.accessSync(file, fs.constants.X_OK);
+            return fs.statSync(file).isFile();
+        } catch {
+            return false;
+        }
+    }) ?? null;
+}
+
 // A child process whose every stream and failure is looked after: exited
 // resolves with { code, signal } or { error } (it could not be started), and
 // it is killed if the test itself ends first (with lastSignal). It leads a
 // process group of its own, so that killing it kills its helpers too
-// (renderers, MiniBrowser).
+// (renderers, MiniBrowser). Started through setpriv with lastSignal as its
+// parent-death signal, it ends with the test even when the test is killed
+// outright and no exit handler runs.
 function child(program, args, options, lastSignal = "SIGKILL") {
     let process_;
+    const env = options.env ?? process.env;
+    const file = found(program, env);
+    const setpriv = found("setpriv", process.env);
+    if (file === null) {
+        const error = Object.assign(new Error(`spawn ${program} ENOENT`), { code: "ENOENT" });
+        return { log: () => "", exited: Promise.resolve({ error }), kill() {}, streams: [] };
+    }
     try {
-        process_ = spawn(program, args, { ...options, detached: true });
+        process_ = setpriv
+            ? spawn(setpriv, ["--pdeathsig", lastSignal.replace(/^SIG/, ""), "--", file, ...args],
+                { ...options, detached: true })
+            : spawn(file, args, { ...options, detached: true });
     } catch (error) {
         return { log: () => "", exited: Promise.resolve({ error }), kill() {}, streams: [] };
     }
@@ -341,10 +530,14 @@ async function started(name, proc, ready) {
     try {
         return await Promise.race([ready(() => ended), proc.exited.then(() => { throw new Error("ended"); })]);
     } catch (error) {
-        const result = await Promise.race([proc.exited, sleep(2000).then(() => null)]);
+        const result = await Promise.race([proc.exited, sleep(error instanceof WaitError ? 200 : 2000)
+            .then(() => null)]);
         if (!result) {
             proc.kill();
             await proc.exited;
+            // It hung or said what is not its protocol: that is the report.
+            if (error instanceof WaitError)
+                throw new StartError(`${name} did not start: ${error.message}`);
         }
         throw startError(name, proc, result, error.message);
     }
@@ -356,11 +549,13 @@ async function started(name, proc, ready) {
 // its user can remove it, and that display is then lost to other users'
 // servers (Weston's XWayland gives up on it).
 async function xvfb(work) {
-    const proc = child("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    const proc = child(process.env.XVFB ?? "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
         "-noreset"], { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe"] }, "SIGTERM");
     const display = await started("Xvfb", proc, () => new Promise((resolve, reject) => {
         let text = "";
-        const timer = setTimeout(() => reject(new Error("no display in 10 s")), 10000);
+        const limit = work.deadline - Date.now();
+        const timer = setTimeout(() => reject(new WaitError(
+            `no display number on its descriptor 3 in ${seconds(limit)}`)), Math.max(limit, 0));
         proc.streams[3].setEncoding("utf8");
         proc.streams[3].on("data", (chunk) => {
             text += chunk;
@@ -381,12 +576,15 @@ async function xvfb(work) {
 // Runs start(work) with a work folder (and an X server when asked for) that
 // are removed again if it fails; the browser it gives removes them on close.
 async function withWork(name, needsX, start) {
-    const work = workFolder(name);
+    const work = await workFolder(name);
+    work.deadline = Date.now() + waitLimit();
     let x;
     try {
         if (needsX) {
             x = await xvfb(work);
             work.env.DISPLAY = x.display;
+            // For a later test, should this one be killed before it stops it.
+            fs.writeFileSync(path.join(work.work, "display"), x.display.slice(1));
         }
         const browser = await start(work);
         const close = browser.close;
@@ -528,12 +726,29 @@ async function chromium(work, { webgl }) {
         pending.clear();
     };
     const [, , , commands, replies] = proc.streams;
+    const begun = Date.now();
+    // Set once the pipe carried what is not the protocol: every command
+    // fails with it from then on.
+    let garbled = null;
     replies?.setEncoding("utf8");
     replies?.on("data", (chunk) => {
+        if (garbled)
+            return;
         buffer += chunk;
         let end;
         while ((end = buffer.indexOf("\0")) >= 0) {
-            const message = JSON.parse(buffer.slice(0, end));
+            let message;
+            try {
+                message = JSON.parse(buffer.slice(0, end));
+            } catch {
+                const text = buffer.slice(0, end);
+                garbled = new WaitError(`no DevTools reply on its pipe in ${seconds(Date.now() - begun)}: it wrote ${
+                    JSON.stringify(text.slice(0, 60))}${text.length > 60 ? "..." : ""}, which is not JSON`);
+                for (const { reject } of pending.values())
+                    reject(garbled);
+                pending.clear();
+                return;
+            }
             buffer = buffer.slice(end + 1);
             if (message.id !== undefined) {
                 const waiting = pending.get(message.id);
@@ -552,18 +767,21 @@ async function chromium(work, { webgl }) {
     });
     proc.exited.then((result) => rejectAll(`Chromium ended (${result.error?.message ??
         result.signal ?? result.code}): ${tail(proc.log())}`));
-    const send = (method, params = {}, sessionId = undefined) => {
+    const send = (method, params = {}, sessionId = undefined, limit = waitLimit()) => {
+        if (garbled)
+            return Promise.reject(garbled);
         const id = nextId++;
         const message = { id, method, params, ...(sessionId ? { sessionId } : {}) };
-        return new Promise((resolve, reject) => {
+        return within(`reply to ${method} on its pipe`, new Promise((resolve, reject) => {
             pending.set(id, { resolve, reject, method });
             commands.write(JSON.stringify(message) + "\0", (error) => {
                 if (error && pending.delete(id))
                     reject(new Error(`${method}: ${error.message}`));
             });
-        });
+        }), limit).finally(() => pending.delete(id));
     };
-    const { product } = await started("Chromium", proc, () => send("Browser.getVersion"));
+    const { product } = await started("Chromium", proc,
+        () => send("Browser.getVersion", {}, undefined, work.deadline - Date.now()));
 
     let count = 0;
     const browser = {
@@ -695,8 +913,9 @@ async function firefox(work, { webgl }) {
         ["--headless", "--marionette", "--no-remote", "--profile", profile, "about:blank"],
         { env: { ...work.env, MOZ_CRASHREPORTER_DISABLE: "1" }, stdio: ["ignore", "pipe", "pipe"] }));
     const portFile = path.join(profile, "MarionetteActivePort");
-    const port = await started("Firefox", proc, (ended) => waitFor("Firefox's Marionette port", () =>
-        ended() || (fs.existsSync(portFile) && Number(fs.readFileSync(portFile, "utf8").trim())), 60000));
+    const port = await started("Firefox", proc, (ended) => pollWithin("Marionette port in MarionetteActivePort",
+        () => ended() || (fs.existsSync(portFile) && Number(fs.readFileSync(portFile, "utf8").trim())),
+        work.deadline - Date.now()));
 
     const socket = net.connect(port, "127.0.0.1");
     let nextId = 1;
@@ -737,15 +956,19 @@ async function firefox(work, { webgl }) {
                 waiting.resolve(result);
         }
     });
-    const send = (command, params = {}) => new Promise((resolve, reject) => {
+    const send = (command, params = {}, limit = waitLimit()) => {
         const id = nextId++;
-        pending.set(id, { resolve, reject, command });
-        const body = Buffer.from(JSON.stringify([0, id, command, params]), "utf8");
-        socket.write(`${body.length}:`);
-        socket.write(body);
-    });
-    await started("Firefox", proc, () => greeting);
-    const { capabilities } = await send("WebDriver:NewSession", { strictFileInteractability: true });
+        return within(`reply to ${command} from Marionette`, new Promise((resolve, reject) => {
+            pending.set(id, { resolve, reject, command });
+            const body = Buffer.from(JSON.stringify([0, id, command, params]), "utf8");
+            socket.write(`${body.length}:`);
+            socket.write(body);
+        }), limit).finally(() => pending.delete(id));
+    };
+    await started("Firefox", proc, () => within(`Marionette greeting on port ${port}`, greeting,
+        work.deadline - Date.now()));
+    const { capabilities } = await started("Firefox", proc, () => send("WebDriver:NewSession",
+        { strictFileInteractability: true }, work.deadline - Date.now()));
     // The W3C paths, as Marionette's commands.
     const commands = {
         "POST /window/new": ["WebDriver:NewWindow", (body) => ({ ...body, focus: true })],
@@ -794,26 +1017,39 @@ async function webkit(work, { webgl }) {
     const proc = work.track(child(process.env.WEBKIT_DRIVER ?? "WebKitWebDriver",
         [`--port=${port}`, "--host=127.0.0.1"], { env: work.env, stdio: ["ignore", "pipe", "pipe"] }));
     const base = `http://127.0.0.1:${port}`;
-    const request = async (method, where, body) => {
-        const reply = await fetch(base + where, {
-            method,
-            headers: { "Content-Type": "application/json" },
-            body: body === undefined ? undefined : JSON.stringify(body),
-        });
-        const { value } = await reply.json();
+    const request = async (method, where, body, limit = waitLimit()) => {
+        const start = Date.now();
+        let reply, value;
+        try {
+            reply = await fetch(base + where, {
+                method,
+                headers: { "Content-Type": "application/json" },
+                body: body === undefined ? undefined : JSON.stringify(body),
+                signal: AbortSignal.timeout(Math.max(limit, 1)),
+            });
+            ({ value } = await reply.json());
+        } catch (error) {
+            if (error.name === "TimeoutError")
+                throw new WaitError(`no reply to ${method} ${where} from WebKitWebDriver in ${
+                    seconds(Date.now() - start)}`);
+            throw error;
+        }
         if (!reply.ok)
             fail(`${method} ${where}: ${value?.error}: ${value?.message}`);
         return value;
     };
-    await started("WebKitWebDriver", proc, (ended) => waitFor("WebKitWebDriver", () =>
-        ended() || request("GET", "/status").then((v) => v?.ready, () => false), 20000));
+    await started("WebKitWebDriver", proc, (ended) => pollWithin("ready reply to GET /status", () =>
+        ended() || request("GET", "/status", undefined, 1000).then((v) => v?.ready, () => false),
+        work.deadline - Date.now()));
     let session;
     try {
         session = await request("POST", "/session", { capabilities: { alwaysMatch: {
             "webkitgtk:browserOptions": { binary: minibrowser,
                 args: ["--automation", `--enable-webgl=${webgl}`] },
-        } } });
+        } } }, work.deadline - Date.now());
     } catch (error) {
+        if (error instanceof WaitError)
+            throw new StartError(`WebKit did not start: ${error.message}`);
         throw new StartError(`WebKit could not start: ${error.message}\n${advice("MiniBrowser", proc.log())}`);
     }
     const id = session.sessionId;
@@ -856,7 +1092,8 @@ export async function run(name, body, { webgl = true, serverOptions } = {}) {
         await body({ browser, origin: server.origin });
         console.log(`${label}: passed`);
     } catch (error) {
-        console.error(`${label}: FAILED: ${error instanceof StartError ? error.message : error.stack ?? error}`);
+        console.error(`${label}: FAILED: ${error instanceof StartError ? error.message
+            : error instanceof WaitError ? `${engine}: ${error.message}` : error.stack ?? error}`);
         process.exitCode = 1;
     } finally {
         if (browser)
