@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # deps.sh: the Debian packages the commands need, and the function that
-# installs those that are missing (with apt-get when root, or through sudo;
-# where neither can, it names them all at once and stops).
+# installs those that are missing (with apt-get when root, or through sudo,
+# which on a terminal may ask for the password once; where neither can, it
+# names them all at once and stops).
 #
 # Every list is an array named *_PACKAGES, defined below. A command gathers
 # the whole set it will need before it builds anything and asks once:
@@ -132,7 +133,12 @@ need_packages() {
     mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local apt=()
+    local apt=() plain=() bare=() how
+    for package in "${missing[@]}"; do
+        if [ -n "${WITHOUT_RECOMMENDS[$package]:-}" ]; then bare+=("$package"); else plain+=("$package"); fi
+    done
+    how=${plain[*]:+apt-get install ${plain[*]}}
+    how+=${bare[*]:+${how:+, and }apt-get install --no-install-recommends ${bare[*]}}
     if [ "$(id -u)" -eq 0 ]; then
         apt=(env DEBIAN_FRONTEND=noninteractive)
     elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
@@ -145,23 +151,23 @@ need_packages() {
     else
         echo "These ${#missing[@]} Debian packages are needed (everything this command runs):" >&2
         echo "  ${missing[*]}" >&2
-        local plain=() bare=() how
-        for package in "${missing[@]}"; do
-            if [ -n "${WITHOUT_RECOMMENDS[$package]:-}" ]; then bare+=("$package"); else plain+=("$package"); fi
-        done
-        how=${plain[*]:+apt-get install ${plain[*]}}
-        how+=${bare[*]:+${how:+, and }apt-get install --no-install-recommends ${bare[*]}}
-        echo "Install them as root ($how), then run this again." >&2
-        exit 1
+        # On a terminal, sudo may ask for the password itself, once: its
+        # credentials then last for the update and the install.
+        if [ -t 0 ] && command -v sudo >/dev/null 2>&1; then
+            echo "Installing them needs root: sudo asks for your password once ($how)." >&2
+            if sudo -v; then
+                apt=(sudo env DEBIAN_FRONTEND=noninteractive)
+            fi
+        fi
+        if [ ${#apt[@]} -eq 0 ]; then
+            echo "Install them as root ($how), then run this again." >&2
+            exit 1
+        fi
     fi
     local start=$SECONDS
     echo "== packages: installing ${#missing[@]}: ${missing[*]}" >&2
     echo "   updating the package lists" >&2
     "${apt[@]}" apt-get update -q >/dev/null
-    local plain=() bare=()
-    for package in "${missing[@]}"; do
-        if [ -n "${WITHOUT_RECOMMENDS[$package]:-}" ]; then bare+=("$package"); else plain+=("$package"); fi
-    done
     [ ${#plain[@]} -eq 0 ] || apt_install "${apt[@]}" -- "${plain[@]}"
     [ ${#bare[@]} -eq 0 ] || apt_install "${apt[@]}" -- --no-install-recommends "${bare[@]}"
     echo "   installed in $((SECONDS - start)) s" >&2

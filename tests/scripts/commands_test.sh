@@ -55,3 +55,68 @@ got=$(hint make qemu-user cmake)
 got=$(hint make)
 [ "$got" = "apt-get install make" ] || fail "install hint, one package: $got"
 echo "install hint: qemu-user without its recommends"
+
+# A sudo that needs a password: on a terminal (a pty of script's) it asks
+# through sudo's own prompt, once, after saying why; without a terminal it is
+# not asked, and the install line is shown as before. The stand-in sudo takes
+# "secret", remembers it as sudo does, and runs what it is given (apt-get
+# update and install) only then, logging it.
+mkdir "$work/sudo-bin"
+cat >"$work/sudo-bin/sudo" <<'STANDIN'
+#!/bin/sh
+case $1 in
+-n) [ -e "$SUDO_STAMP" ] && exit 0; echo "sudo: a password is required" >&2; exit 1 ;;
+-v) printf '[sudo] password for tester: ' >/dev/tty
+    IFS= read -r password </dev/tty || exit 1
+    echo "asked" >>"$SUDO_LOG"
+    [ "$password" = secret ] || { echo "sudo: 1 incorrect password attempt" >&2; exit 1; }
+    : >"$SUDO_STAMP"; exit 0 ;;
+esac
+[ -e "$SUDO_STAMP" ] || { echo "sudo: a password is required" >&2; exit 1; }
+echo "ran: $*" >>"$SUDO_LOG"
+STANDIN
+printf '#!/bin/sh\necho 1000\n' >"$work/sudo-bin/id"
+chmod +x "$work/sudo-bin/sudo" "$work/sudo-bin/id"
+install_as_user() {  # TERMINAL(yes|no) PASSWORD
+    rm -f "$work/sudo.log" "$work/sudo.stamp"
+    local run status
+    run=$(printf '. %q && need_packages quillimore-no-such-a quillimore-no-such-b' "$source_dir/scripts/deps.sh")
+    if [ "$1" = yes ]; then
+        printf '%s\n' "$2" | PATH="$work/sudo-bin:$PATH" SUDO_LOG="$work/sudo.log" SUDO_STAMP="$work/sudo.stamp" \
+            timeout 20 script -qec "bash -c $(printf %q "$run")" /dev/null | tr -d '\r'
+        status=${PIPESTATUS[1]}
+    else
+        status=0
+        PATH="$work/sudo-bin:$PATH" SUDO_LOG="$work/sudo.log" SUDO_STAMP="$work/sudo.stamp" \
+            timeout 20 bash -c "$run" </dev/null 2>&1 || status=$?
+    fi
+    echo "status $status"
+}
+why="Installing them needs root: sudo asks for your password once (apt-get install quillimore-no-such-a quillimore-no-such-b)."
+hint="Install them as root (apt-get install quillimore-no-such-a quillimore-no-such-b), then run this again."
+# Each case: on a terminal, the password typed, the exit status, a line the
+# output must hold, one it must not, and what sudo was asked (its log).
+sudo_cases=(
+    "yes|secret|0|$why|$hint|asked,ran: env DEBIAN_FRONTEND=noninteractive apt-get update -q,ran: env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 -o APT::Status-Fd=3 quillimore-no-such-a quillimore-no-such-b"
+    "yes|wrong|1|$hint|== packages: installing|asked"
+    "no||1|$hint|$why|"
+)
+for case in "${sudo_cases[@]}"; do
+    IFS='|' read -r terminal password status holds lacks asked <<<"$case"
+    what="sudo with a password, terminal $terminal, password ${password:-none}"
+    out=$(install_as_user "$terminal" "$password")
+    got_status=${out##*status }
+    [ "$got_status" = "$status" ] || fail "$what: status $got_status: $out"
+    grep -qxF -- "$holds" <<<"$out" || fail "$what: no line $holds in: $out"
+    ! grep -qF -- "$lacks" <<<"$out" || fail "$what: $lacks in: $out"
+    log=$(paste -sd, "$work/sudo.log" 2>/dev/null) || log=""
+    [ "$log" = "$asked" ] || fail "$what: sudo was asked: ${log:-nothing}"
+    prompts=$(grep -c '\[sudo\] password' <<<"$out" || true)
+    [ "$prompts" -eq "$([ "$terminal" = yes ] && echo 1 || echo 0)" ] || fail "$what: $prompts prompts: $out"
+    if [ "$terminal" = yes ]; then
+        # The reason comes before the prompt.
+        before=${out%%\[sudo\] password*}
+        grep -qxF -- "$why" <<<"$before" || fail "$what: the prompt came before the reason: $out"
+    fi
+done
+echo "a sudo that asks for a password: asked once on a terminal, not without one (${#sudo_cases[@]} cases)"
