@@ -62,7 +62,8 @@ const cases = [
         first: /^Chromium did not start: no reply to Browser\.getVersion on its pipe in 2\.\d s$/ },
     { name: "chromium", variable: "CHROMIUM", hang: true,
         program: script("chromium-garbage", `printf 'garbage\\000' >&4\n${hangs}`),
-        first: /^Chromium did not start: no DevTools reply on its pipe in \d\.\d s: it wrote "garbage", which is not JSON$/ },
+        first: new RegExp("^Chromium did not start: no DevTools reply on its pipe in \\d\\.\\d s: " +
+            'it wrote "garbage", which is not JSON$') },
     { name: "firefox", variable: "FIREFOX", program: script("firefox-hangs", hangs), hang: true,
         first: /^Firefox did not start: no Marionette port in MarionetteActivePort in 2\.\d s$/ },
     { name: "firefox", variable: "FIREFOX", program: script("firefox-silent", silentMarionette, true), hang: true,
@@ -137,7 +138,7 @@ for (const test of cases) {
 // X server removing its own socket), or its whole tree, children first, as
 // ctest does, which leaves the X server's socket. The next test's start
 // removes the work folder and the socket, saying so.
-const holder = script("holder.mjs", `import { launch } from ${JSON.stringify(path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname), "lib.mjs"))};
+const holder = script("holder.mjs", `import { launch } from ${JSON.stringify(new URL("./lib.mjs", import.meta.url).href)};
 await launch({ name: process.argv[2] });`, true);
 const node = (args, env) => spawn(process.execPath, args, { env: { ...process.env, TMPDIR: tmp, ...env },
     stdio: ["ignore", "pipe", "pipe"] });

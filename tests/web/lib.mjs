@@ -549,8 +549,9 @@ async function started(name, proc, ready) {
 // its user can remove it, and that display is then lost to other users'
 // servers (Weston's XWayland gives up on it).
 async function xvfb(work) {
-    const proc = child(process.env.XVFB ?? "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-        "-noreset"], { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe"] }, "SIGTERM");
+    // XVFB names another server (a stand-in, in the tests of the waits).
+    const proc = child(process.env.XVFB ?? "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24",
+        "-nolisten", "tcp", "-noreset"], { env: work.env, stdio: ["ignore", "ignore", "pipe", "pipe"] }, "SIGTERM");
     const display = await started("Xvfb", proc, () => new Promise((resolve, reject) => {
         let text = "";
         const limit = work.deadline - Date.now();
@@ -913,7 +914,8 @@ async function firefox(work, { webgl }) {
         ["--headless", "--marionette", "--no-remote", "--profile", profile, "about:blank"],
         { env: { ...work.env, MOZ_CRASHREPORTER_DISABLE: "1" }, stdio: ["ignore", "pipe", "pipe"] }));
     const portFile = path.join(profile, "MarionetteActivePort");
-    const port = await started("Firefox", proc, (ended) => pollWithin("Marionette port in MarionetteActivePort",
+    const port = await started("Firefox", proc, (ended) => pollWithin(
+        "Marionette port in MarionetteActivePort",
         () => ended() || (fs.existsSync(portFile) && Number(fs.readFileSync(portFile, "utf8").trim())),
         work.deadline - Date.now()));
 
