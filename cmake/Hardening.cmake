@@ -12,52 +12,48 @@ if(QUILLIMORE_SANITIZE OR QUILLIMORE_DISTRIBUTION_FLAGS
 endif()
 
 # What the flags given already ask for is never lowered: each of the two
-# below is added only when the C and C++ flags given do not already hold it
-# at that level or higher (the last word of each kind counting, as it does
-# for the compiler).
-#   quillimore_given_level(VAR REGEX) sets VAR to the level of the last word
-#   of CMAKE_C_FLAGS and CMAKE_CXX_FLAGS that matches REGEX, whose first
-#   group is that word; -1 when none does.
-function(quillimore_given_level var regex)
-  set(lowest "")
-  foreach(lang C CXX)
-    separate_arguments(words UNIX_COMMAND "${CMAKE_${lang}_FLAGS}")
-    set(level -1)
-    foreach(word IN LISTS words)
-      if(word MATCHES "${regex}")
-        set(word "${CMAKE_MATCH_1}")
-        if(word MATCHES "^-D_FORTIFY_SOURCE=([0-9]+)$")
-          set(level ${CMAKE_MATCH_1})
-        elseif(word STREQUAL "-D_FORTIFY_SOURCE")
-          set(level 1)
-        elseif(word MATCHES "^-fstack-protector-(all)$")
-          set(level 3)
-        elseif(word MATCHES "^-fstack-protector-strong$")
-          set(level 2)
-        else()
-          # -U_FORTIFY_SOURCE, -fno-stack-protector, -fstack-protector and
-          # its -explicit: below what is added here.
-          set(level 0)
-        endif()
-      endif()
-    endforeach()
-    if(lowest STREQUAL "" OR level LESS lowest)
-      set(lowest ${level})
+# below is added to a language's compile lines only when its flags given
+# (CMAKE_C_FLAGS, CMAKE_CXX_FLAGS: CFLAGS and CXXFLAGS at the first
+# configure) do not already hold it at that level or higher, the last word
+# of each kind counting, as it does for the compiler.
+#   quillimore_given_level(VAR LANG REGEX) sets VAR to the level of the last
+#   word of CMAKE_<LANG>_FLAGS that matches REGEX; -1 when none does.
+function(quillimore_given_level var lang regex)
+  separate_arguments(words UNIX_COMMAND "${CMAKE_${lang}_FLAGS}")
+  set(level -1)
+  foreach(word IN LISTS words)
+    if(NOT word MATCHES "${regex}")
+      continue()
+    elseif(word MATCHES "^-D_FORTIFY_SOURCE=([0-9]+)$")
+      set(level ${CMAKE_MATCH_1})
+    elseif(word STREQUAL "-D_FORTIFY_SOURCE")
+      set(level 1)
+    elseif(word STREQUAL "-fstack-protector-all")
+      set(level 3)
+    elseif(word STREQUAL "-fstack-protector-strong")
+      set(level 2)
+    else()
+      # -U_FORTIFY_SOURCE, -fno-stack-protector, -fstack-protector and its
+      # -explicit: below what is added here.
+      set(level 0)
     endif()
   endforeach()
-  set(${var} ${lowest} PARENT_SCOPE)
+  set(${var} ${level} PARENT_SCOPE)
 endfunction()
 
 # _FORTIFY_SOURCE does nothing (and warns) without optimisation; a compiler
 # that defines it already would warn about the second definition.
-quillimore_given_level(quillimore_stack "^(-f(no-)?stack-protector(-[a-z]+)?)$")
-if(quillimore_stack LESS 2)
-  add_compile_options(-fstack-protector-strong)
-endif()
-quillimore_given_level(quillimore_fortify "^(-[DU]_FORTIFY_SOURCE(=.*)?)$")
-if(quillimore_fortify LESS 2)
-  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-endif()
+foreach(lang C CXX)
+  quillimore_given_level(stack ${lang} "^-f(no-)?stack-protector(-[a-z]+)?$")
+  if(stack LESS 2)
+    add_compile_options("$<$<COMPILE_LANGUAGE:${lang}>:-fstack-protector-strong>")
+  endif()
+  quillimore_given_level(fortify ${lang} "^-[DU]_FORTIFY_SOURCE(=.*)?$")
+  if(fortify LESS 2)
+    add_compile_options(
+      "$<$<AND:$<COMPILE_LANGUAGE:${lang}>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+endforeach()
 add_link_options(-Wl,-z,relro,-z,now)
 
 # -fPIE and -pie for executables, -fPIC for the libraries.
