@@ -22,19 +22,30 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/.source-date-epoch")
   file(STRINGS "${PROJECT_SOURCE_DIR}/.source-date-epoch" quillimore_release_epoch LIMIT_COUNT 1)
   set(quillimore_release_from ".source-date-epoch")
 elseif(EXISTS "${PROJECT_SOURCE_DIR}/.git")
-  find_package(Git REQUIRED)
-  execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE quillimore_release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE quillimore_status ERROR_QUIET)
-  set(quillimore_release_from "the last commit")
-elseif(DEFINED ENV{SOURCE_DATE_EPOCH})
+  find_package(Git)
+  if(GIT_FOUND)
+    execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+      WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+      OUTPUT_VARIABLE quillimore_release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_VARIABLE quillimore_git_error RESULT_VARIABLE quillimore_status)
+    set(quillimore_release_from "the last commit")
+  else()
+    set(quillimore_git_error "git is not installed")
+  endif()
+endif()
+# Only with no record of the release (or none git would give): the
+# environment's time.
+if(NOT quillimore_release_epoch MATCHES "^[0-9]+$" AND DEFINED ENV{SOURCE_DATE_EPOCH})
   set(quillimore_release_epoch "$ENV{SOURCE_DATE_EPOCH}")
-  set(quillimore_release_from "SOURCE_DATE_EPOCH, as there is neither .git nor .source-date-epoch")
+  set(quillimore_release_from "SOURCE_DATE_EPOCH, as neither .source-date-epoch nor git gave the release's time")
 endif()
 if(NOT quillimore_release_epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "No release date: build from a git checkout or a source archive with "
-    "its .source-date-epoch, or set SOURCE_DATE_EPOCH (seconds since 1970)")
+  if(quillimore_git_error)
+    string(STRIP "${quillimore_git_error}" quillimore_git_error)
+    set(quillimore_git_error " (git: ${quillimore_git_error})")
+  endif()
+  message(FATAL_ERROR "No release date${quillimore_git_error}: build from a git checkout or a "
+    "source archive with its .source-date-epoch, or set SOURCE_DATE_EPOCH (seconds since 1970)")
 endif()
 set(QUILLIMORE_RELEASE_EPOCH ${quillimore_release_epoch})
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
