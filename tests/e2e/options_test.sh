@@ -50,7 +50,7 @@ configure() {  # NAME [VAR=VALUE...] -- [OPTION...]
         >"$work/$name.log" 2>&1
 }
 # The program's compile line for main.cpp and its link line.
-compile_line() { grep -o '"command": "[^"]*ants/main\.cpp[^"]*"' "$work/$1/compile_commands.json"; }
+compile_line() { grep '"command": .*ants/main\.cpp' "$work/$1/compile_commands.json"; }
 link_line() { cat "$work/$1/CMakeFiles/quillimore.dir/link.txt"; }
 
 # Each case: a name, its environment, its options.
