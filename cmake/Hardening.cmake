@@ -12,48 +12,41 @@ if(QUILLIMORE_SANITIZE OR QUILLIMORE_DISTRIBUTION_FLAGS
 endif()
 
 # What the flags given already ask for is never lowered: each of the two
-# below is added to a language's compile lines only when its flags given
-# (CMAKE_C_FLAGS, CMAKE_CXX_FLAGS: CFLAGS and CXXFLAGS at the first
-# configure) do not already hold it at that level or higher, the last word
-# of each kind counting, as it does for the compiler.
-#   quillimore_given_level(VAR LANG REGEX) sets VAR to the level of the last
-#   word of CMAKE_<LANG>_FLAGS that matches REGEX; -1 when none does.
-function(quillimore_given_level var lang regex)
-  separate_arguments(words UNIX_COMMAND "${CMAKE_${lang}_FLAGS}")
-  set(level -1)
-  foreach(word IN LISTS words)
-    if(NOT word MATCHES "${regex}")
-      continue()
-    elseif(word MATCHES "^-D_FORTIFY_SOURCE=([0-9]+)$")
-      set(level ${CMAKE_MATCH_1})
-    elseif(word STREQUAL "-D_FORTIFY_SOURCE")
-      set(level 1)
-    elseif(word STREQUAL "-fstack-protector-all")
-      set(level 3)
-    elseif(word STREQUAL "-fstack-protector-strong")
-      set(level 2)
-    else()
-      # -U_FORTIFY_SOURCE, -fno-stack-protector, -fstack-protector and its
-      # -explicit: below what is added here.
-      set(level 0)
-    endif()
-  endforeach()
-  set(${var} ${level} PARENT_SCOPE)
-endfunction()
-
-# _FORTIFY_SOURCE does nothing (and warns) without optimisation; a compiler
-# that defines it already would warn about the second definition.
+# below is added to a language's compile lines only when its compiler, with
+# the flags given (CMAKE_C_FLAGS, CMAKE_CXX_FLAGS: CFLAGS and CXXFLAGS at the
+# first configure) and optimising, does not already have it at that level or
+# higher. Asked of the compiler itself, by the macros it then defines, so
+# that every way of asking counts (-D_FORTIFY_SOURCE=3, Fedora's
+# -Wp,-D_FORTIFY_SOURCE=3, a compiler's own default, the last word winning).
+include(CheckSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -O2)
+set(CMAKE_REQUIRED_QUIET ON)
 foreach(lang C CXX)
-  quillimore_given_level(stack ${lang} "^-f(no-)?stack-protector(-[a-z]+)?$")
-  if(stack LESS 2)
+  # A result for these flags only: the cache keeps it across configures.
+  string(MD5 key "${CMAKE_${lang}_COMPILER} ${CMAKE_${lang}_FLAGS}")
+  string(SUBSTRING "${key}" 0 12 key)
+  check_source_compiles(${lang} "
+#if !defined(__SSP_STRONG__) && !defined(__SSP_ALL__)
+#error below -fstack-protector-strong
+#endif
+int main(void) { return 0; }" QUILLIMORE_GIVEN_STACK_PROTECTOR_${lang}_${key})
+  check_source_compiles(${lang} "
+#if !defined(_FORTIFY_SOURCE) || _FORTIFY_SOURCE < 2
+#error below _FORTIFY_SOURCE=2
+#endif
+int main(void) { return 0; }" QUILLIMORE_GIVEN_FORTIFY_${lang}_${key})
+  # _FORTIFY_SOURCE does nothing (and warns) without optimisation; a
+  # compiler that defines it already would warn about the second definition.
+  if(NOT QUILLIMORE_GIVEN_STACK_PROTECTOR_${lang}_${key})
     add_compile_options("$<$<COMPILE_LANGUAGE:${lang}>:-fstack-protector-strong>")
   endif()
-  quillimore_given_level(fortify ${lang} "^-[DU]_FORTIFY_SOURCE(=.*)?$")
-  if(fortify LESS 2)
+  if(NOT QUILLIMORE_GIVEN_FORTIFY_${lang}_${key})
     add_compile_options(
       "$<$<AND:$<COMPILE_LANGUAGE:${lang}>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
 endforeach()
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_QUIET)
 add_link_options(-Wl,-z,relro,-z,now)
 
 # -fPIE and -pie for executables, -fPIC for the libraries.

@@ -58,6 +58,8 @@ cases=(
     "distribution|PATH=$work/appstream-1.0.4:$PATH SOURCE_DATE_EPOCH=$other_epoch CXXFLAGS=-O2 -D_FORTIFY_SOURCE=3 -fstack-protector-all|-DQUILLIMORE_INSTALL_LICENSE=OFF"
     "plain|PATH=$work/appstream-0.16.1:$PATH|"
     "distribution flags|CXXFLAGS=-O2 LDFLAGS=-Wl,--as-needed|-DQUILLIMORE_DISTRIBUTION_FLAGS=ON -DQUILLIMORE_METAINFO_DEVELOPER=id"
+    "Fedora's way|CXXFLAGS=-O2 -Wp,-D_FORTIFY_SOURCE=3 -fstack-protector|"
+    "lower levels given|CXXFLAGS=-O2 -D_FORTIFY_SOURCE=1 -fno-stack-protector|"
 )
 n=0
 for case in "${cases[@]}"; do
@@ -77,6 +79,8 @@ flags=(
     "2|link|-Wl,-z,relro,-z,now -pie -flto=auto|"
     "3|compile|-O2|-flto -fstack-protector _FORTIFY_SOURCE -fPIE"
     "3|link|-Wl,--as-needed|-flto relro -pie"
+    "4|compile|-Wp,-D_FORTIFY_SOURCE=3 -fstack-protector-strong|-D_FORTIFY_SOURCE=2 -U_FORTIFY_SOURCE"
+    "5|compile|-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong|"
 )
 for row in "${flags[@]}"; do
     IFS='|' read -r n line present absent <<<"$row"
