@@ -157,9 +157,130 @@ for case in "${earlier[@]}"; do
     # shellcheck disable=SC2254  # a pattern
     case "$out" in *$wanted*) ;; *) fail "$name: $out" ;; esac
     [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
-    left=$(find "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version")
+    left=$(find "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version" ! -name .lock)
     [ -z "$left" ] || fail "$name: left $left"
 done
+
+# The user's and the checkout's git settings: none changes the source
+# archive, so each release finds the same files there. Tried: attributes
+# from core.attributesFile (the XDG file, and one named in the checkout's
+# config) and from .git/info/attributes, a replace ref, and a global file
+# (GIT_CONFIG_GLOBAL) and variables (GIT_CONFIG_COUNT...) with tar.umask,
+# core.autocrlf, core.eol, core.abbrev, log.showSignature, log.date,
+# i18n.logOutputEncoding and the attributes file.
+mkdir -p "$work/githome/.config/git"
+echo '*.md export-ignore' >"$work/githome/.config/git/attributes"
+printf '%s\n' "[core]" "attributesFile = $work/githome/.config/git/attributes" "autocrlf = true" \
+    "eol = crlf" "abbrev = 4" "[tar]" "umask = 0" "[log]" "showSignature = true" "date = iso" \
+    "[i18n]" "logOutputEncoding = ISO-8859-1" >"$work/hostile.gitconfig"
+gitsettings=(
+    "core.attributesFile, the XDG one|HOME=$work/githome XDG_CONFIG_HOME=$work/githome/.config|:"
+    "core.attributesFile, in the checkout's config||git config core.attributesFile '$work/githome/.config/git/attributes'"
+    ".git/info/attributes||mkdir -p .git/info && echo '*.md export-ignore' >.git/info/attributes"
+    "a replace ref for README.md||git replace \$(git rev-parse HEAD:README.md) \$(echo replaced | git hash-object -w --stdin)"
+    "a hostile GIT_CONFIG_GLOBAL|GIT_CONFIG_GLOBAL=$work/hostile.gitconfig|:"
+    "GIT_CONFIG_COUNT|GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0 GIT_CONFIG_KEY_1=core.attributesFile GIT_CONFIG_VALUE_1=$work/githome/.config/git/attributes|:"
+)
+for case in "${gitsettings[@]}"; do
+    IFS='|' read -r name how change <<<"$case"
+    (cd "$work/release" && eval "$change") || fail "$name: could not set up"
+    out=$(cd "$work/release" && eval "env $how RELEASE_PARTS=source scripts/release" 2>&1) || fail "$name: $out"
+    case "$out" in *"already holds these files"*) ;; *) fail "$name: $out" ;; esac
+    [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
+    git -C "$work/release" config --unset core.attributesFile || true
+    rm -f "$work/release/.git/info/attributes"
+    git -C "$work/release" for-each-ref --format='%(refname)' refs/replace/ |
+        xargs -r -n 1 git -C "$work/release" update-ref -d
+done
+echo "the same source archive under ${#gitsettings[@]} kinds of git settings"
+
+# One release at a time into dist/. While another run holds the lock, a
+# release waits, naming it, and an interrupt ends the wait at once, leaving
+# no process behind; whether dist/ holds a release is looked at once the
+# lock is its: what the other run did meanwhile (here, a file added) is
+# what it judges.
+lock=$work/release/dist/.lock
+exec 8>>"$lock"
+flock 8
+echo "run=the test's stand-in" >"$lock"
+waiting_for() {  # LOG PID: waits until the release says it waits
+    for _ in $(seq 100); do
+        grep -q "waiting for" "$1" && return 0
+        kill -0 "$2" 2>/dev/null || fail "did not wait for the lock: $(cat "$1")"
+        sleep 0.1
+    done
+    fail "no line in 10 s that the release waits: $(cat "$1")"
+}
+(cd "$work/release" && RELEASE_PARTS=source exec scripts/release 8>&-) >"$work/waiting.log" 2>&1 &
+pid=$!
+waiting_for "$work/waiting.log" "$pid"
+grep -q "waiting for the other release into $work/release/dist that holds $lock (the test's stand-in)" "$work/waiting.log" ||
+    fail "the waiting line: $(cat "$work/waiting.log")"
+kill -TERM "$pid"
+since=$SECONDS
+status=0
+wait "$pid" || status=$?
+[ "$status" = 143 ] || fail "interrupted while waiting: status $status: $(cat "$work/waiting.log")"
+[ $((SECONDS - since)) -le 2 ] || fail "a SIGTERM ended the wait only after $((SECONDS - since)) s"
+sleep 0.2
+for proc in /proc/[0-9]*; do
+    [ "$(readlink "$proc/fd/9" 2>/dev/null)" != "$lock" ] || fail "left waiting: $(tr '\0' ' ' <"$proc/cmdline")"
+done
+(cd "$work/release" && RELEASE_PARTS=source exec scripts/release 8>&-) >"$work/waiting.log" 2>&1 &
+pid=$!
+waiting_for "$work/waiting.log" "$pid"
+echo "made while the other run held the lock" >"$dist/stray.txt"
+flock -u 8
+exec 8>&-
+status=0
+wait "$pid" || status=$?
+[ "$status" = 1 ] || fail "released over what another run made meanwhile: $(cat "$work/waiting.log")"
+grep -q "does not match its SHA256SUMS" "$work/waiting.log" || fail "after the wait: $(cat "$work/waiting.log")"
+rm "$dist/stray.txt"
+[ "$(snapshot)" = "$before" ] || fail "a release that waited: dist/$version changed: $(snapshot)"
+echo "a release waits for another, says for whom, ends at once on SIGTERM, and judges dist/ once it holds the lock"
+
+# What a killed run leaves, the next one removes, saying so: each case
+# leaves it (a SIGKILL of the whole release in the middle of a build, or
+# what one killed between its two moves into place leaves), then a release
+# of the source archive runs. The compiler that waits stands for a build.
+printf '#!/bin/sh\ntouch "%s"\nexec sleep 60\n' "$work/killed-started" >"$work/waiting-c++"
+chmod +x "$work/waiting-c++"
+kill_in_a_build() {
+    mkdir -p "$work/killed-tmp"
+    (cd "$work/release" && TMPDIR=$work/killed-tmp RELEASE_PARTS='source linux' CXX=$work/waiting-c++ \
+        exec setsid scripts/release) >"$work/killed.log" 2>&1 &
+    local pid=$!
+    for _ in $(seq 300); do
+        [ -e "$work/killed-started" ] && break
+        sleep 0.1
+    done
+    [ -e "$work/killed-started" ] || fail "the release to kill never built: $(cat "$work/killed.log")"
+    kill -KILL -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
+    { wait "$pid"; } 2>/dev/null || true
+    rm "$work/killed-started"
+    ls -d "$work"/killed-tmp/tmp.* "$work/release/dist/.$version".* >/dev/null ||
+        fail "the killed release left nothing to remove"
+}
+kill_between_moves() {
+    mkdir "$work/release/dist/.$version.AbCdEf"
+    mv "$dist" "$work/release/dist/.$version.AbCdEf.earlier"
+}
+killed=(
+    "killed in a build|kill_in_a_build|removing $work/killed-tmp/tmp.*, left by a release that ended without cleaning up*removing $work/release/dist/.$version.*, the unfinished folder of a release that was killed"
+    "killed between the moves into place|kill_between_moves|putting back $dist, set aside as $work/release/dist/.$version.AbCdEf.earlier*removing $work/release/dist/.$version.AbCdEf, the unfinished"
+)
+for case in "${killed[@]}"; do
+    IFS='|' read -r name leave wanted <<<"$case"
+    "$leave"
+    out=$(cd "$work/release" && RELEASE_PARTS=source scripts/release 2>&1) || fail "$name: the next release: $out"
+    # shellcheck disable=SC2254  # a pattern
+    case "$out" in *$wanted*"already holds these files"*) ;; *) fail "$name: $out" ;; esac
+    [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
+    left=$(find "$work/killed-tmp" "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version" ! -name .lock 2>/dev/null || true)
+    [ -z "$left" ] || fail "$name: left $left"
+done
+echo "what ${#killed[@]} killed releases left, removed by the next"
 
 # Another commit of the same version: refused, then replaced when asked.
 (cd "$work/release" && echo >>README.md && git commit -qam other && git tag -f "v$version") >/dev/null
