@@ -13,7 +13,14 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# gpg's agent, started for the key the release signs with, ends with the
+# test, and its sockets' folder goes.
+end_gpg() {
+    [ -d "$work/gnupg" ] || return 0
+    GNUPGHOME=$work/gnupg gpgconf --kill all 2>/dev/null || true
+    GNUPGHOME=$work/gnupg gpgconf --remove-socketdir 2>/dev/null || true
+}
+trap 'end_gpg; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
 # shellcheck source=tests/release/lib.sh
@@ -314,3 +321,70 @@ done
 (cd "$work/release" && RELEASE_PARTS=source scripts/release --replace >/dev/null)
 [ "$(ls "$dist")" = "$(printf '%s\n' SHA256SUMS "quillimore-$version.tar.gz")" ] || fail "--replace: $(ls "$dist")"
 echo "an earlier release: untouched by ${#earlier[@]} failures and reruns, refused when other (${#damage[@]} ways), kept, replaced"
+
+# Signed when a key is named (QUILLIMORE_SIGNING_KEY): SHA256SUMS and the
+# source archive get detached signatures, which SHA256SUMS does not list;
+# the release says how to check it. Each case runs a release in the same
+# clone: how, whether it should succeed, what it prints (a pattern), and
+# the signatures dist/ holds afterwards. A key gpg does not have is refused
+# before anything is made.
+if command -v gpg >/dev/null && command -v gpgconf >/dev/null; then
+    export GNUPGHOME=$work/gnupg
+    mkdir -m 700 "$GNUPGHOME"
+    gpg --batch --passphrase '' --quick-gen-key 'Quillimore Test <test@example.org>' ed25519 sign never 2>/dev/null
+    fpr=$(gpg --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    signing=(
+        "a key gpg does not have|:|QUILLIMORE_SIGNING_KEY=nobody@example.org scripts/release|1|gpg has no secret key nobody@example.org|"
+        "signed|:|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|0|SHA256SUMS.asc (signed by $fpr)*Check it with: gpg --verify SHA256SUMS.asc SHA256SUMS && sha256sum -c SHA256SUMS|SHA256SUMS.asc quillimore-$version.tar.gz.asc"
+        "again, with no key|:|scripts/release --replace|0|already holds these files*Check it with: gpg --verify|SHA256SUMS.asc quillimore-$version.tar.gz.asc"
+        "another commit, with no key|echo >>README.md && git commit -qam other && git tag -f v$version|scripts/release --replace|0|SHA256SUMS.asc and the archive's signature are not kept*Check it with: sha256sum -c SHA256SUMS|"
+    )
+    for case in "${signing[@]}"; do
+        IFS='|' read -r name change how status wanted signatures <<<"$case"
+        (cd "$work/release" && eval "$change" >/dev/null 2>&1) || fail "$name: could not set up"
+        if out=$(cd "$work/release" && eval "RELEASE_PARTS=source $how" 2>&1); then
+            [ "$status" = 0 ] || fail "$name: released: $out"
+        else
+            [ "$status" != 0 ] || fail "$name: $out"
+        fi
+        # shellcheck disable=SC2254  # a pattern
+        case "$out" in *$wanted*) ;; *) fail "$name: $out" ;; esac
+        [ "$(cd "$dist" && find . -name '*.asc' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')" = "${signatures:+$signatures }" ] ||
+            fail "$name: signatures: $(ls "$dist")"
+        (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS && ! grep -q '\.asc$' SHA256SUMS) ||
+            fail "$name: SHA256SUMS: $(cat "$dist/SHA256SUMS")"
+        for signature in $signatures; do
+            gpg --verify "$dist/$signature" "$dist/${signature%.asc}" 2>/dev/null || fail "$name: $signature does not verify"
+        done
+    done
+    echo "signed: SHA256SUMS and the source archive (${#signing[@]} cases)"
+else
+    echo "not varied: signing a release (gpg and gpgconf, Debian package gnupg, are not installed)"
+fi
+
+# Two releases of other commits at once, into the same dist/ (each clone's
+# dist a link to it), started together: one of them makes the release, the
+# other refuses it, and dist/ holds what the one that succeeded printed.
+mkdir "$work/shared-dist"
+for run in one two; do
+    clone "$work/$run"
+    echo ".$run" >>"$work/$run/README.md"
+    git -C "$work/$run" commit -qam "$run" && git -C "$work/$run" tag -f "v$version" >/dev/null
+    echo /dist >>"$work/$run/.git/info/exclude"
+    ln -s "$work/shared-dist" "$work/$run/dist"
+done
+(cd "$work/one" && RELEASE_PARTS=source scripts/release) >"$work/one.log" 2>&1 &
+one=$!
+(cd "$work/two" && RELEASE_PARTS=source scripts/release) >"$work/two.log" 2>&1 &
+two=$!
+status_one=0 status_two=0
+wait "$one" || status_one=$?
+wait "$two" || status_two=$?
+case "$status_one $status_two" in
+"0 1") winner=one ;;
+"1 0") winner=two ;;
+*) fail "two releases at once: statuses $status_one and $status_two: $(cat "$work/one.log" "$work/two.log")" ;;
+esac
+grep -qxF "$(cat "$work/shared-dist/$version/SHA256SUMS")" "$work/$winner.log" ||
+    fail "two releases at once: dist/ holds another release than the one printed: $(cat "$work/$winner.log")"
+echo "two releases at once: one made, one refused, and dist/ holds the one made"
