@@ -199,7 +199,12 @@ for case in "${gitsettings[@]}"; do
     git -C "$work/release" for-each-ref --format='%(refname)' refs/replace/ |
         xargs -r -n 1 git -C "$work/release" update-ref -d
 done
-echo "the same source archive under ${#gitsettings[@]} kinds of git settings"
+# And in a shallow clone (as CI makes them), whose commit has no parents
+# to walk to.
+git clone -q --depth 1 --branch "v$version" "file://$work/release" "$work/shallow" 2>/dev/null
+out=$(cd "$work/shallow" && RELEASE_PARTS=source scripts/release 2>&1) || fail "a shallow clone: $out"
+cmp -s "$archive" "$work/shallow/dist/$version/quillimore-$version.tar.gz" || fail "a shallow clone: another archive"
+echo "the same source archive under ${#gitsettings[@]} kinds of git settings, and from a shallow clone"
 
 # One release at a time into dist/. While another run holds the lock, a
 # release waits, naming it, and an interrupt ends the wait at once, leaving
