@@ -47,11 +47,12 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev googletest wine64 wine nsis zip 
 # shellcheck disable=SC2034  # read by the scripts that source this file
 RELEASE_PACKAGES=(git dpkg-dev rpm)
 
-# What the reproducibility test takes on top of a release: diffoscope to show
-# what differs, faketime for a later clock, another locale (locales-all), and
-# Clang, the second compiler the packages are built with.
+# What the release's tests take on top of a release: diffoscope to show
+# what differs, faketime for a later clock, another locale (locales-all),
+# Clang, the second compiler the packages are built with, and gnupg, to
+# sign a release with a key of the test's own.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang)
+REPRODUCIBLE_PACKAGES=(diffoscope-minimal faketime locales-all clang gnupg)
 
 # What the suite as an ordinary user (tests/ordinary_user_test.sh) takes on
 # top of the tests and the Windows and browser builds: its Turkish locale

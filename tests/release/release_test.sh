@@ -14,7 +14,14 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# gpg's agent, started for the key the release signs with, ends with the
+# test, and its sockets' folder goes.
+end_gpg() {
+    [ -d "$work/gnupg" ] || return 0
+    GNUPGHOME=$work/gnupg gpgconf --kill all 2>/dev/null || true
+    GNUPGHOME=$work/gnupg gpgconf --remove-socketdir 2>/dev/null || true
+}
+trap 'end_gpg; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
 # shellcheck source=tests/release/lib.sh
@@ -171,9 +178,135 @@ for case in "${earlier[@]}"; do
     # shellcheck disable=SC2254  # a pattern
     case "$out" in *$wanted*) ;; *) fail "$name: $out" ;; esac
     [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
-    left=$(find "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version")
+    left=$(find "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version" ! -name .lock)
     [ -z "$left" ] || fail "$name: left $left"
 done
+
+# The user's and the checkout's git settings: none changes the source
+# archive, so each release finds the same files there. Tried: attributes
+# from core.attributesFile (the XDG file, and one named in the checkout's
+# config) and from .git/info/attributes, a replace ref, and a global file
+# (GIT_CONFIG_GLOBAL) and variables (GIT_CONFIG_COUNT...) with tar.umask,
+# core.autocrlf, core.eol, core.abbrev, log.showSignature, log.date,
+# i18n.logOutputEncoding and the attributes file.
+mkdir -p "$work/githome/.config/git"
+echo '*.md export-ignore' >"$work/githome/.config/git/attributes"
+printf '%s\n' "[core]" "attributesFile = $work/githome/.config/git/attributes" "autocrlf = true" \
+    "eol = crlf" "abbrev = 4" "[tar]" "umask = 0" "[log]" "showSignature = true" "date = iso" \
+    "[i18n]" "logOutputEncoding = ISO-8859-1" >"$work/hostile.gitconfig"
+gitsettings=(
+    "core.attributesFile, the XDG one|HOME=$work/githome XDG_CONFIG_HOME=$work/githome/.config|:"
+    "core.attributesFile, in the checkout's config||git config core.attributesFile '$work/githome/.config/git/attributes'"
+    ".git/info/attributes||mkdir -p .git/info && echo '*.md export-ignore' >.git/info/attributes"
+    "a replace ref for README.md||git replace \$(git rev-parse HEAD:README.md) \$(echo replaced | git hash-object -w --stdin)"
+    "a hostile GIT_CONFIG_GLOBAL|GIT_CONFIG_GLOBAL=$work/hostile.gitconfig|:"
+    "GIT_CONFIG_COUNT|GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0 GIT_CONFIG_KEY_1=core.attributesFile GIT_CONFIG_VALUE_1=$work/githome/.config/git/attributes|:"
+)
+for case in "${gitsettings[@]}"; do
+    IFS='|' read -r name how change <<<"$case"
+    (cd "$work/release" && eval "$change") || fail "$name: could not set up"
+    out=$(cd "$work/release" && eval "env $how RELEASE_PARTS=source scripts/release" 2>&1) || fail "$name: $out"
+    case "$out" in *"already holds these files"*) ;; *) fail "$name: $out" ;; esac
+    [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
+    git -C "$work/release" config --unset core.attributesFile || true
+    rm -f "$work/release/.git/info/attributes"
+    git -C "$work/release" for-each-ref --format='%(refname)' refs/replace/ |
+        xargs -r -n 1 git -C "$work/release" update-ref -d
+done
+# And in a shallow clone (as CI makes them), whose commit has no parents
+# to walk to.
+git clone -q --depth 1 --branch "v$version" "file://$work/release" "$work/shallow" 2>/dev/null
+out=$(cd "$work/shallow" && RELEASE_PARTS=source scripts/release 2>&1) || fail "a shallow clone: $out"
+cmp -s "$archive" "$work/shallow/dist/$version/quillimore-$version.tar.gz" || fail "a shallow clone: another archive"
+echo "the same source archive under ${#gitsettings[@]} kinds of git settings, and from a shallow clone"
+
+# One release at a time into dist/. While another run holds the lock, a
+# release waits, naming it, and an interrupt ends the wait at once, leaving
+# no process behind; whether dist/ holds a release is looked at once the
+# lock is its: what the other run did meanwhile (here, a file added) is
+# what it judges.
+lock=$work/release/dist/.lock
+exec 8>>"$lock"
+flock 8
+echo "run=the test's stand-in" >"$lock"
+waiting_for() {  # LOG PID: waits until the release says it waits
+    for _ in $(seq 100); do
+        grep -q "waiting for" "$1" && return 0
+        kill -0 "$2" 2>/dev/null || fail "did not wait for the lock: $(cat "$1")"
+        sleep 0.1
+    done
+    fail "no line in 10 s that the release waits: $(cat "$1")"
+}
+(cd "$work/release" && RELEASE_PARTS=source exec scripts/release 8>&-) >"$work/waiting.log" 2>&1 &
+pid=$!
+waiting_for "$work/waiting.log" "$pid"
+grep -q "waiting for the other release into $work/release/dist that holds $lock (the test's stand-in)" "$work/waiting.log" ||
+    fail "the waiting line: $(cat "$work/waiting.log")"
+kill -TERM "$pid"
+since=$SECONDS
+status=0
+wait "$pid" || status=$?
+[ "$status" = 143 ] || fail "interrupted while waiting: status $status: $(cat "$work/waiting.log")"
+[ $((SECONDS - since)) -le 2 ] || fail "a SIGTERM ended the wait only after $((SECONDS - since)) s"
+sleep 0.2
+for proc in /proc/[0-9]*; do
+    [ "$(readlink "$proc/fd/9" 2>/dev/null)" != "$lock" ] || fail "left waiting: $(tr '\0' ' ' <"$proc/cmdline")"
+done
+(cd "$work/release" && RELEASE_PARTS=source exec scripts/release 8>&-) >"$work/waiting.log" 2>&1 &
+pid=$!
+waiting_for "$work/waiting.log" "$pid"
+echo "made while the other run held the lock" >"$dist/stray.txt"
+flock -u 8
+exec 8>&-
+status=0
+wait "$pid" || status=$?
+[ "$status" = 1 ] || fail "released over what another run made meanwhile: $(cat "$work/waiting.log")"
+grep -q "does not match its SHA256SUMS" "$work/waiting.log" || fail "after the wait: $(cat "$work/waiting.log")"
+rm "$dist/stray.txt"
+[ "$(snapshot)" = "$before" ] || fail "a release that waited: dist/$version changed: $(snapshot)"
+echo "a release waits for another, says for whom, ends at once on SIGTERM, and judges dist/ once it holds the lock"
+
+# What a killed run leaves, the next one removes, saying so: each case
+# leaves it (a SIGKILL of the whole release in the middle of a build, or
+# what one killed between its two moves into place leaves), then a release
+# of the source archive runs. The compiler that waits stands for a build.
+printf '#!/bin/sh\ntouch "%s"\nexec sleep 60\n' "$work/killed-started" >"$work/waiting-c++"
+chmod +x "$work/waiting-c++"
+kill_in_a_build() {
+    mkdir -p "$work/killed-tmp"
+    (cd "$work/release" && TMPDIR=$work/killed-tmp RELEASE_PARTS='source linux' CXX=$work/waiting-c++ \
+        exec setsid scripts/release) >"$work/killed.log" 2>&1 &
+    local pid=$!
+    for _ in $(seq 300); do
+        [ -e "$work/killed-started" ] && break
+        sleep 0.1
+    done
+    [ -e "$work/killed-started" ] || fail "the release to kill never built: $(cat "$work/killed.log")"
+    kill -KILL -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
+    { wait "$pid"; } 2>/dev/null || true
+    rm "$work/killed-started"
+    ls -d "$work"/killed-tmp/tmp.* "$work/release/dist/.$version".* >/dev/null ||
+        fail "the killed release left nothing to remove"
+}
+kill_between_moves() {
+    mkdir "$work/release/dist/.$version.AbCdEf"
+    mv "$dist" "$work/release/dist/.$version.AbCdEf.earlier"
+}
+killed=(
+    "killed in a build|kill_in_a_build|removing $work/killed-tmp/tmp.*, left by a release that ended without cleaning up*removing $work/release/dist/.$version.*, the unfinished folder of a release that was killed"
+    "killed between the moves into place|kill_between_moves|putting back $dist, set aside as $work/release/dist/.$version.AbCdEf.earlier*removing $work/release/dist/.$version.AbCdEf, the unfinished"
+)
+for case in "${killed[@]}"; do
+    IFS='|' read -r name leave wanted <<<"$case"
+    "$leave"
+    out=$(cd "$work/release" && RELEASE_PARTS=source scripts/release 2>&1) || fail "$name: the next release: $out"
+    # shellcheck disable=SC2254  # a pattern
+    case "$out" in *$wanted*"already holds these files"*) ;; *) fail "$name: $out" ;; esac
+    [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
+    left=$(find "$work/killed-tmp" "$work/release/dist" -mindepth 1 -maxdepth 1 ! -name "$version" ! -name .lock 2>/dev/null || true)
+    [ -z "$left" ] || fail "$name: left $left"
+done
+echo "what ${#killed[@]} killed releases left, removed by the next"
 
 # Another commit of the same version: refused, then replaced when asked.
 (cd "$work/release" && echo >>README.md && git commit -qam other && git tag -f "v$version") >/dev/null
@@ -207,3 +340,70 @@ done
 (cd "$work/release" && RELEASE_PARTS=source scripts/release --replace >/dev/null)
 [ "$(ls "$dist")" = "$(printf '%s\n' SHA256SUMS "quillimore-$version.tar.gz")" ] || fail "--replace: $(ls "$dist")"
 echo "an earlier release: untouched by ${#earlier[@]} failures and reruns, refused when other (${#damage[@]} ways), kept, replaced"
+
+# Signed when a key is named (QUILLIMORE_SIGNING_KEY): SHA256SUMS and the
+# source archive get detached signatures, which SHA256SUMS does not list;
+# the release says how to check it. Each case runs a release in the same
+# clone: how, whether it should succeed, what it prints (a pattern), and
+# the signatures dist/ holds afterwards. A key gpg does not have is refused
+# before anything is made.
+if command -v gpg >/dev/null && command -v gpgconf >/dev/null; then
+    export GNUPGHOME=$work/gnupg
+    mkdir -m 700 "$GNUPGHOME"
+    gpg --batch --passphrase '' --quick-gen-key 'Quillimore Test <test@example.org>' ed25519 sign never 2>/dev/null
+    fpr=$(gpg --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    signing=(
+        "a key gpg does not have|:|QUILLIMORE_SIGNING_KEY=nobody@example.org scripts/release|1|gpg has no secret key nobody@example.org|"
+        "signed|:|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|0|SHA256SUMS.asc (signed by $fpr)*Check it with: gpg --verify SHA256SUMS.asc SHA256SUMS && sha256sum -c SHA256SUMS|SHA256SUMS.asc quillimore-$version.tar.gz.asc"
+        "again, with no key|:|scripts/release --replace|0|already holds these files*Check it with: gpg --verify|SHA256SUMS.asc quillimore-$version.tar.gz.asc"
+        "another commit, with no key|echo >>README.md && git commit -qam other && git tag -f v$version|scripts/release --replace|0|SHA256SUMS.asc and the archive's signature are not kept*Check it with: sha256sum -c SHA256SUMS|"
+    )
+    for case in "${signing[@]}"; do
+        IFS='|' read -r name change how status wanted signatures <<<"$case"
+        (cd "$work/release" && eval "$change" >/dev/null 2>&1) || fail "$name: could not set up"
+        if out=$(cd "$work/release" && eval "RELEASE_PARTS=source $how" 2>&1); then
+            [ "$status" = 0 ] || fail "$name: released: $out"
+        else
+            [ "$status" != 0 ] || fail "$name: $out"
+        fi
+        # shellcheck disable=SC2254  # a pattern
+        case "$out" in *$wanted*) ;; *) fail "$name: $out" ;; esac
+        [ "$(cd "$dist" && find . -name '*.asc' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')" = "${signatures:+$signatures }" ] ||
+            fail "$name: signatures: $(ls "$dist")"
+        (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS && ! grep -q '\.asc$' SHA256SUMS) ||
+            fail "$name: SHA256SUMS: $(cat "$dist/SHA256SUMS")"
+        for signature in $signatures; do
+            gpg --verify "$dist/$signature" "$dist/${signature%.asc}" 2>/dev/null || fail "$name: $signature does not verify"
+        done
+    done
+    echo "signed: SHA256SUMS and the source archive (${#signing[@]} cases)"
+else
+    echo "not varied: signing a release (gpg and gpgconf, Debian package gnupg, are not installed)"
+fi
+
+# Two releases of other commits at once, into the same dist/ (each clone's
+# dist a link to it), started together: one of them makes the release, the
+# other refuses it, and dist/ holds what the one that succeeded printed.
+mkdir "$work/shared-dist"
+for run in one two; do
+    clone "$work/$run"
+    echo ".$run" >>"$work/$run/README.md"
+    git -C "$work/$run" commit -qam "$run" && git -C "$work/$run" tag -f "v$version" >/dev/null
+    echo /dist >>"$work/$run/.git/info/exclude"
+    ln -s "$work/shared-dist" "$work/$run/dist"
+done
+(cd "$work/one" && RELEASE_PARTS=source scripts/release) >"$work/one.log" 2>&1 &
+one=$!
+(cd "$work/two" && RELEASE_PARTS=source scripts/release) >"$work/two.log" 2>&1 &
+two=$!
+status_one=0 status_two=0
+wait "$one" || status_one=$?
+wait "$two" || status_two=$?
+case "$status_one $status_two" in
+"0 1") winner=one ;;
+"1 0") winner=two ;;
+*) fail "two releases at once: statuses $status_one and $status_two: $(cat "$work/one.log" "$work/two.log")" ;;
+esac
+grep -qxF "$(cat "$work/shared-dist/$version/SHA256SUMS")" "$work/$winner.log" ||
+    fail "two releases at once: dist/ holds another release than the one printed: $(cat "$work/$winner.log")"
+echo "two releases at once: one made, one refused, and dist/ holds the one made"
