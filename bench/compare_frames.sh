@@ -11,6 +11,9 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
+# shellcheck source=tests/needs.sh
+. tests/needs.sh
+needs Xvfb:xvfb taskset:util-linux
 pairs=${1:-10}
 frames=${2:-1000}
 build=${BUILD_DIR:-build}
