@@ -6,6 +6,7 @@
 # a test, or a script as a test runs it, with a PATH of symlinks to every
 # command but those hidden, and dpkg-query saying that the packages hidden
 # are not installed; apt-get and sudo there only note that they were called.
+# Last, the test command is seen to set QUILLIMORE_NO_SKIP for its stages.
 # ctest passes the end-to-end tests' paths, BUILD_DIR and SOURCE_DIR.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -81,3 +82,19 @@ $wanted"
 done
 [ ! -e "$work/installs" ] || fail "an install was tried: $(cat "$work/installs")"
 echo "nothing installed"
+
+# The test command sets QUILLIMORE_NO_SKIP for its stages: here every
+# package is said to be installed, and its first stage's cmake, a stand-in,
+# shows what it was given and stops the run.
+bin=$work/bin-test
+cp -a "$work/all" "$bin"
+rm -f "$bin/dpkg-query" "$bin/cmake"
+printf '#!/bin/sh\necho "install ok installed"\n' >"$bin/dpkg-query"
+# shellcheck disable=SC2016  # expanded by the stand-in
+printf '#!/bin/sh\necho "cmake given QUILLIMORE_NO_SKIP=${QUILLIMORE_NO_SKIP:-}" >&2\nexit 1\n' >"$bin/cmake"
+chmod +x "$bin/dpkg-query" "$bin/cmake"
+got=0
+out=$(cd "$source_dir" && env -u QUILLIMORE_NO_SKIP PATH="$bin" timeout 20 scripts/test --quick 2>&1) || got=$?
+[ "$got" = 1 ] || fail "scripts/test with a cmake that fails: status $got: $out"
+grep -qx "cmake given QUILLIMORE_NO_SKIP=1" <<<"$out" || fail "scripts/test lets its tests skip: $out"
+echo "scripts/test: its stages run with QUILLIMORE_NO_SKIP=1"
