@@ -9,6 +9,7 @@
 # the program was). The server asked to end (SIGTERM), and killed outright
 # (SIGKILL, whose socket in /tmp/.X11-unix is then removed here).
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 
 for signal in TERM KILL; do
     start_xvfb "$WORK" || fail "no X server"

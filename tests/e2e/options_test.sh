@@ -17,6 +17,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=tests/private_dirs.sh
 . "$SOURCE_DIR/tests/private_dirs.sh"
 private_dirs "$work"
+# shellcheck source=tests/needs.sh
+. "$SOURCE_DIR/tests/needs.sh"
+needs cmake:cmake
+# The release's time comes from git where the archive's record of it is not here.
+[ -f "$SOURCE_DIR/.source-date-epoch" ] || needs git:git
 id=org.quillimore.quillimore
 
 # The release's own time, as the project records it: the source archive's
