@@ -85,7 +85,9 @@ chmod +x "$work/sudo-bin/sudo" "$work/sudo-bin/id"
 install_as_user() {  # TERMINAL(yes|no) PASSWORD
     rm -f "$work/sudo.log" "$work/sudo.stamp"
     local run status
-    run=$(printf '. %q && need_packages quillimore-no-such-a quillimore-no-such-b' "$source_dir/scripts/deps.sh")
+    # What a user outside the tests is told and asked; the stand-in sudo
+    # installs nothing.
+    run=$(printf 'unset QUILLIMORE_NO_INSTALL QUILLIMORE_NO_SKIP && . %q && need_packages quillimore-no-such-a quillimore-no-such-b' "$source_dir/scripts/deps.sh")
     if [ "$1" = yes ]; then
         printf '%s\n' "$2" | PATH="$work/sudo-bin:$PATH" SUDO_LOG="$work/sudo.log" SUDO_STAMP="$work/sudo.stamp" \
             timeout 20 script -qec "bash -c $(printf %q "$run")" /dev/null | tr -d '\r'
