@@ -22,7 +22,10 @@
 #                               (mmdebstrap --variant=minbase plus the options,
 #                               hooks among them), seals it and moves it into
 #                               place; what a killed run left half made there
-#                               is removed first, with a line.
+#                               is removed first, with a line. The files
+#                               ROOT_STAGE_FILES names are copied, readable by
+#                               all, into a folder the hooks find as
+#                               $QUILLIMORE_ROOT_STAGE.
 #   root_unpack TARBALL DIR     unpacks a root into DIR (made here).
 #   root_enter DIR COMMAND...   runs COMMAND in the root at DIR, as its root,
 #                               with a clean environment, a private /proc,
@@ -83,7 +86,8 @@ root_guarded() {
 # Runs a guarded command in the background and waits for it, so that a
 # signal to the caller is handled at once (bash runs a trap only once the
 # command in the foreground has ended); root_stop ends it.
-root_child=''
+root_child='' root_tmp=''
+ROOT_STAGE_FILES=()
 root_wait() {
     root_guarded "$@" &
     root_child=$!
@@ -93,8 +97,13 @@ root_wait() {
     return "$status"
 }
 root_stop() {
-    if [ -n "$root_child" ]; then kill -TERM -- "-$root_child" 2>/dev/null || true; fi
+    if [ -n "$root_child" ]; then
+        kill -TERM -- "-$root_child" 2>/dev/null || true
+        wait "$root_child" 2>/dev/null || true
+    fi
     root_child=''
+    if [ -n "$root_tmp" ]; then root_remove "$root_tmp" || true; fi
+    root_tmp=''
 }
 
 root_lock() {
@@ -107,22 +116,38 @@ root_make() {
     local new=$entry.new
     if [ -e "$new" ]; then
         echo "$prefix: removing $new, a root half made by a run that was killed"
+        local left=''
+        [ ! -f "$new/tmpdir" ] || left=$(cat "$new/tmpdir")
+        case $left in /tmp/quillimore-root.??????) root_remove "$left" || return 1 ;; esac
         root_remove "$new" || return 1
     fi
-    mkdir -p "$new/tmp"
+    mkdir -p "$new"
+    # mmdebstrap's own folder and the hooks' files where the subordinate
+    # ids reach them, which a home of mode 0700 (and the cache in it) is
+    # not; named in the entry, for the next run should this one be killed.
+    root_tmp=$(mktemp -d /tmp/quillimore-root.XXXXXX) ||
+        { echo "$prefix: cannot make a folder in /tmp for mmdebstrap" >&2; return 1; }
+    chmod 755 "$root_tmp"
+    printf '%s\n' "$root_tmp" >"$new/tmpdir"
+    mkdir "$root_tmp/stage"
+    [ ${#ROOT_STAGE_FILES[@]} -eq 0 ] || cp -- "${ROOT_STAGE_FILES[@]}" "$root_tmp/stage/"
+    chmod -R a+rX "$root_tmp/stage"
     local mode=root
     [ "$(id -u)" -eq 0 ] || mode=unshare
-    local command=(env "TMPDIR=$new/tmp" mmdebstrap --mode="$mode" --variant=minbase "$@" "$suite" "$new/root.tar" "$mirror")
+    local command=(env "TMPDIR=$root_tmp" "QUILLIMORE_ROOT_STAGE=$root_tmp/stage"
+        mmdebstrap --mode="$mode" --variant=minbase "$@" "$suite" "$new/root.tar" "$mirror")
     # As root, in a mount namespace of its own, so that the mounts it makes
     # in the root go with it; as a user, its own namespaces do that.
     [ "$mode" = unshare ] || command=(unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- "${command[@]}")
     if ! root_wait "${command[@]}" >"$new/mmdebstrap.log" 2>&1; then
         tail -n 25 "$new/mmdebstrap.log" >&2
         echo "$prefix: mmdebstrap failed making the $suite root (above, the end of its log): check the mirror $mirror" >&2
+        root_stop
         root_remove "$new" || true
         return 1
     fi
-    rm -rf "$new/tmp" "$new/mmdebstrap.log"
+    root_stop
+    rm -f "$new/tmpdir" "$new/mmdebstrap.log"
     cache_seal "$new"
     rm -rf "$entry"
     mv "$new" "$entry"
