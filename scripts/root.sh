@@ -74,13 +74,17 @@ root_missing() {
 
 # The caller's death sends the group's leader SIGTERM (a parent-death
 # signal, which holds through exec), and the leader then kills its whole
-# group. The command's standard input stays the caller's.
+# group. The command's standard input stays the caller's. The leader must be
+# the caller's own child, as a parent-death signal follows the parent alone:
+# root_guarded is called in the foreground, and root_wait starts the same
+# command itself.
+# shellcheck disable=SC2016  # expanded by the leader
+root_guard='trap "kill -KILL 0" TERM INT HUP
+    exec 3<&0
+    "$@" <&3 3<&- &
+    wait "$!"'
 root_guarded() {
-    # shellcheck disable=SC2016  # expanded by the leader
-    setsid setpriv --pdeathsig TERM -- bash -c 'trap "kill -KILL 0" TERM INT HUP
-        exec 3<&0
-        "$@" <&3 3<&- &
-        wait "$!"' root_guarded "$@"
+    setsid setpriv --pdeathsig TERM -- bash -c "$root_guard" root_guarded "$@"
 }
 
 # Runs a guarded command in the background and waits for it, so that a
@@ -89,7 +93,7 @@ root_guarded() {
 root_child='' root_tmp=''
 ROOT_STAGE_FILES=()
 root_wait() {
-    root_guarded "$@" &
+    setsid setpriv --pdeathsig TERM -- bash -c "$root_guard" root_guarded "$@" &
     root_child=$!
     local status=0
     wait "$root_child" || status=$?

@@ -45,9 +45,10 @@ marker=quillimore-standin-$$
 
 # The processes whose command line holds TEXT, one a line ("PID COMMAND").
 processes_with() {
-    local proc line
+    local proc line words
     for proc in /proc/[0-9]*; do
-        line=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+        { mapfile -d '' -t words <"$proc/cmdline"; } 2>/dev/null || continue
+        line=${words[*]}
         case $line in *"$1"*) printf '%s %s\n' "${proc#/proc/}" "${line:0:120}" ;; esac
     done
 }
@@ -93,10 +94,10 @@ standin="echo standin ready; (setsid bash -c 'exec -a $marker-escaped sleep 600'
 start "$work/make.log" "$standin"
 await "$work/make.log" "making the root" 60
 for ((i = 0; i < 100; i++)); do
-    ! processes_with "$cache" | grep -q mmdebstrap || break
+    ! processes_with "$cache" | grep -q '^[0-9]* /usr/bin/perl /usr/bin/mmdebstrap' || break
     sleep 0.1
 done
-sleep 3
+sleep 2
 kill_at "while making the root"
 [ -n "$(find "$cache" -maxdepth 1 -name 'debian13-standin-*.new')" ] ||
     fail "the killed run left no half-made root, so the next run's removing it is not shown"
