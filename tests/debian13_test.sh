@@ -10,7 +10,12 @@
 #     what the dead one left, with a line, and passes;
 #   - two runs at once both pass;
 #   - a run that waits for another's lock says whom it waits for, and
-#     SIGTERM ends the wait at once.
+#     SIGTERM ends the wait at once;
+#   - --release (a stand-in for scripts/release, which refuses an earlier
+#     release's different file) sees the earlier dist/debian13/VERSION, and
+#     its refusal leaves it as it was; --replace reaches it.
+# The stage runs from a clone of the work tree with its scripts, whose
+# dist/ it writes.
 # As an ordinary user it needs what the stage needs (user namespaces,
 # subordinate ids); without them it is skipped with the stage's line.
 set -euo pipefail
@@ -40,6 +45,10 @@ finish() {
 trap finish EXIT
 export XDG_CACHE_HOME="$work/ca ché" TMPDIR="$work/t mp"
 mkdir -p "$XDG_CACHE_HOME" "$TMPDIR"
+clone="$work/cl öne"
+git clone -q "$source_dir" "$clone"
+cp -r scripts/. "$clone/scripts/"
+git -C "$clone" -c user.name=test -c user.email=test@invalid commit -qam "the work tree's scripts" 2>/dev/null || true
 cache=$XDG_CACHE_HOME/quillimore
 marker=quillimore-standin-$$
 
@@ -65,8 +74,8 @@ $left"
     fi
 }
 # Starts the stage with the stand-in COMMAND, its output in LOG. Sets pid.
-start() {  # LOG COMMAND
-    QUILLIMORE_DEBIAN13_STANDIN=$2 scripts/debian13 >"$1" 2>&1 &
+start() {  # LOG COMMAND [OPTION...]
+    QUILLIMORE_DEBIAN13_STANDIN=$2 "$clone/scripts/debian13" "${@:3}" >"$1" 2>&1 &
     pid=$!
     pids+=("$pid")
 }
@@ -141,4 +150,39 @@ flock -u 3
 exec 3>&-
 nothing_left "after SIGTERM while waiting"
 echo "a wait for a lock: named its holder, ended at once by SIGTERM"
+
+# --release: each case a name, the options, the stand-in's verdict on an
+# earlier file, the status, and what dist/debian13/VERSION/a.txt then holds.
+version=$(sed -n '/^project(/,/)/s/.*VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt | head -n 1)
+release_cases=(
+    "the first release||write|0|one"
+    "an earlier release with another file of that name||refuse|1|one"
+    "the same with --replace|--replace|replace|0|two"
+)
+for entry in "${release_cases[@]}"; do
+    IFS='|' read -r name options verdict expected holds <<<"$entry"
+    content=one
+    [ "$verdict" != replace ] || content=two
+    # shellcheck disable=SC2016  # expanded in the root
+    standin='set -e
+        earlier=""; [ ! -e "dist/'"$version"'/a.txt" ] || earlier=1
+        case '"$verdict"' in
+        write) [ -z "$earlier" ] || { echo "an earlier release where none was" >&2; exit 3; } ;;
+        refuse) [ -n "$earlier" ] || { echo "the earlier release is not in the root" >&2; exit 3; }
+            echo "release: a.txt is another file than the one made now" >&2; exit 1 ;;
+        replace) [ "${1:-}" = --replace ] || { echo "no --replace given" >&2; exit 3; } ;;
+        esac
+        mkdir -p "dist/'"$version"'" && echo '"$content"' >"dist/'"$version"'/a.txt"
+        (cd "dist/'"$version"'" && sha256sum a.txt >SHA256SUMS)'
+    # shellcheck disable=SC2086  # no options, or one
+    start "$work/release.log" "$standin" --release $options
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq "$expected" ] || fail "--release, $name: status $status, not $expected: $(cat "$work/release.log")"
+    got=$(cat "$clone/dist/debian13/$version/a.txt" 2>/dev/null || echo "(none)")
+    [ "$got" = "$holds" ] || fail "--release, $name: dist/debian13/$version/a.txt holds $got, not $holds: $(cat "$work/release.log")"
+    left=$(find "$clone/dist/debian13" -mindepth 1 -maxdepth 1 -name ".$version.*")
+    [ -z "$left" ] || fail "--release, $name: left $left"
+    echo "--release, $name: status $status, a.txt holds $got"
+done
 echo "debian13_test: passed"
