@@ -41,6 +41,7 @@
 # Needs mmdebstrap, bubblewrap and, as an ordinary user, uidmap (newuidmap).
 
 ROOT_LOG_PREFIX=${ROOT_LOG_PREFIX:-root}
+root_cache_sh=$(dirname "${BASH_SOURCE[0]}")/cache.sh
 
 root_missing() {
     local prefix=$ROOT_LOG_PREFIX user
@@ -110,8 +111,12 @@ root_stop() {
     root_tmp=''
 }
 
+# The check reads the whole tarball, for seconds: guarded, as every long
+# step here is, so that it ends with its caller.
 root_lock() {
-    cache_lock 6 "$1.lock" && cache_ready "$1"
+    # shellcheck disable=SC2016  # expanded by that shell
+    cache_lock 6 "$1.lock" &&
+        root_guarded bash -c '. "$1" && cache_ready "$2"' root_lock "$root_cache_sh" "$1"
 }
 
 root_make() {
@@ -152,7 +157,8 @@ root_make() {
     fi
     root_stop
     rm -f "$new/tmpdir" "$new/mmdebstrap.log"
-    cache_seal "$new"
+    # shellcheck disable=SC2016  # expanded by that shell
+    root_guarded bash -c '. "$1" && cache_seal "$2"' root_make "$root_cache_sh" "$new"
     rm -rf "$entry"
     mv "$new" "$entry"
 }
@@ -181,7 +187,7 @@ root_enter() {
 root_remove() {
     local dir=$1
     [ -e "$dir" ] || return 0
-    rm -rf --one-file-system "$dir" 2>/dev/null && return 0
+    root_guarded rm -rf --one-file-system "$dir" 2>/dev/null && return 0
     # Folders without write permission; as a user, a killed mmdebstrap's
     # files, owned by subordinate ids.
     chmod -R u+rwX "$dir" 2>/dev/null || true
