@@ -59,7 +59,7 @@ root_missing() {
     local file
     for file in /etc/subuid /etc/subgid; do
         if ! grep -qE "^($user|$(id -u)):" "$file" 2>/dev/null; then
-            echo "$prefix: $user has no subordinate ids in $file, which mmdebstrap needs to make the root: add a range (as root: usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user), or run as root" >&2
+            echo "$prefix: $user has no subordinate ids in $file, which mmdebstrap needs to make the root: add a range of 65536 that no other entry there overlaps (as root: usermod --add-subuids 200000-265535 --add-subgids 200000-265535 $user), or run as root" >&2
             return 1
         fi
     done

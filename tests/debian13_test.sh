@@ -48,7 +48,7 @@ mkdir -p "$XDG_CACHE_HOME" "$TMPDIR"
 clone="$work/cl öne"
 git clone -q "$source_dir" "$clone"
 cp -r scripts/. "$clone/scripts/"
-git -C "$clone" -c user.name=test -c user.email=test@invalid commit -qam "the work tree's scripts" 2>/dev/null || true
+git -C "$clone" -c user.name=test -c user.email=test@invalid commit -qam "the work tree's scripts" >/dev/null 2>&1 || true
 cache=$XDG_CACHE_HOME/quillimore
 marker=quillimore-standin-$$
 
