@@ -35,8 +35,17 @@
 #                               (whatever ids its files have).
 #   root_guarded COMMAND...     runs COMMAND in a process group of its own
 #                               that is killed whole once the caller ends.
+#   root_wait COMMAND...        root_guarded in the background, waited for,
+#                               so that the caller's traps run at once.
+#   root_stop                   for the caller's exit trap: ends what root_wait
+#                               runs, removes mmdebstrap's folder.
 #   cache_lock FD FILE          (scripts/cache.sh) is how the locks are taken.
-# ROOT_LOG_PREFIX starts each line (default "root").
+# ROOT_LOG_PREFIX starts each line (default "root"). In short, as
+# scripts/debian13 has it (scripts/cache.sh sourced first):
+#   trap 'root_stop; root_remove "$work"' EXIT
+#   root_lock "$entry" || root_make "$entry" trixie "$mirror" --include=hello
+#   root_unpack "$entry/root.tar" "$work/root" && flock -u 6
+#   root_enter "$work/root" bash -c 'hello'
 #
 # Needs mmdebstrap, bubblewrap and, as an ordinary user, uidmap (newuidmap).
 
