@@ -75,3 +75,22 @@ cache_ready() {
     fi
     return 1
 }
+
+# Takes the lock FILE on descriptor FD (opened here), exclusive. When another
+# run holds it, says so first, naming that run as it wrote itself into FILE,
+# and waits in the background, so that a signal ends the wait at once; the
+# waiting flock dies with its caller. Then writes this run into FILE.
+#   cache_lock FD FILE
+cache_lock() {
+    local fd=$1 file=$2 holder waiter status=0
+    eval "exec $fd>>\"\$file\""
+    if ! flock -n "$fd"; then
+        holder=$(head -c 200 "$file" 2>/dev/null | head -n 1)
+        echo "waiting for another run that holds $file${holder:+ ($holder)}" >&2
+        setpriv --pdeathsig KILL -- flock "$fd" &
+        waiter=$!
+        wait "$waiter" || status=$?
+        [ "$status" -eq 0 ] || return "$status"
+    fi
+    printf 'pid %s, %s, since %s\n' "$$" "${0##*/}" "$(date -u '+%Y-%m-%d %H:%M:%S UTC')" >"$file"
+}

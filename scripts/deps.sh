@@ -89,10 +89,11 @@ declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium firefox-esr webkit2gtk-driver
     libwebkit2gtk-4.1-0 xvfb)
 
-# What the Debian 13 stage (scripts/debian13) takes on top: debootstrap to
-# make the root, and wget to read the archive's Release file.
+# What the Debian 13 stage (scripts/debian13) takes on top: mmdebstrap to
+# make the root, bubblewrap to enter it, uidmap for an ordinary user's
+# subordinate ids, and wget to read the archive's Release file.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-DEBIAN13_PACKAGES=(debootstrap wget)
+DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget)
 
 # What the runtime stage (scripts/runtimes) takes on top of the test suite:
 # xz-utils to unpack the SDLs' sources, and the X11 headers they build with.

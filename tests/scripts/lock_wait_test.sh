@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A script that finds its cache entry's lock held by another run says whom
+# it waits for (as that run wrote itself into the lock file), SIGTERM ends
+# the wait at once with status 143, and no waiting flock is left behind.
+# Each case: a name, the command, the lock under the cache, and the package
+# lists the script installs first (without them the case would wait on that
+# install instead, so it is skipped with a line). scripts/debian13's wait is
+# tests/debian13_test.sh's, as that script reads the network first.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cases=(
+    "scripts/runtimes|scripts/runtimes sdl2-2.0.14|sdl-runtimes/sdl2-2.0.14.lock|BUILD_PACKAGES TEST_PACKAGES RUNTIME_PACKAGES"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name command lock lists <<<"$entry"
+    # shellcheck disable=SC2086  # one list name a word
+    lacking=$(. "$source_dir/scripts/deps.sh" && need=() && for list in $lists; do
+        declare -n members=$list
+        need+=("${members[@]}")
+        unset -n members
+    done && missing_packages "${need[@]}")
+    if [ -n "$lacking" ]; then
+        echo "not varied: $name's wait for its lock, as its packages are not all installed ($(tr '\n' ' ' <<<"$lacking"))"
+        continue
+    fi
+    cache="$work/ca ché $name"
+    lock_file=$cache/quillimore/$lock
+    mkdir -p "$(dirname "$lock_file")"
+    exec 3>>"$lock_file"
+    flock 3
+    echo "pid $$, lock_wait_test, holding it" >"$lock_file"
+    read -r -a words <<<"$command"
+    (cd "$source_dir" && XDG_CACHE_HOME=$cache exec "${words[@]}") >"$work/out" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    expected="waiting for another run that holds $lock_file (pid $$, lock_wait_test, holding it)"
+    for ((i = 0; i < 300; i++)); do
+        ! grep -qF "$expected" "$work/out" || break
+        kill -0 "$pid" 2>/dev/null || fail "$name ended before it waited: $(cat "$work/out")"
+        sleep 0.1
+    done
+    grep -qF "$expected" "$work/out" || fail "$name: no line naming whom it waits for within 30 s: $(cat "$work/out")"
+    kill -TERM "$pid"
+    for ((i = 0; i < 20; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$name still waits 2 s after SIGTERM"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 143 ] || fail "$name ended with status $status after SIGTERM, not 143"
+    # A flock still waiting on that file, the script's orphan.
+    sleep 0.2
+    for fd in /proc/[0-9]*/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$lock_file" ] || continue
+        proc=${fd%/fd/*}
+        [ "${proc#/proc/}" != "$$" ] || continue
+        fail "$name left process ${proc#/proc/} ($(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)) on its lock"
+    done
+    flock -u 3
+    exec 3>&-
+    echo "$name: said whom it waits for, ended at once by SIGTERM"
+done
