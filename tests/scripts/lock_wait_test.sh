@@ -5,7 +5,7 @@
 # the wait at once with status 143, and no waiting flock is left behind.
 # Each case: a name, the command, the lock under the cache, and the package
 # lists the script installs first (without them the case would wait on that
-# install instead, so it is skipped with a line). scripts/debian13's wait is
+# install instead, so the test is skipped with a line). scripts/debian13's wait is
 # tests/debian13_test.sh's, as that script reads the network first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,18 +22,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cases=(
     "scripts/runtimes|scripts/runtimes sdl2-2.0.14|sdl-runtimes/sdl2-2.0.14.lock|BUILD_PACKAGES TEST_PACKAGES RUNTIME_PACKAGES"
 )
-for entry in "${cases[@]}"; do
-    IFS='|' read -r name command lock lists <<<"$entry"
+# shellcheck source=tests/needs.sh
+. "$source_dir/tests/needs.sh"
+for case_line in "${cases[@]}"; do
+    IFS='|' read -r name command lock lists <<<"$case_line"
     # shellcheck disable=SC2086  # one list name a word
-    lacking=$(. "$source_dir/scripts/deps.sh" && need=() && for list in $lists; do
-        declare -n members=$list
-        need+=("${members[@]}")
-        unset -n members
-    done && missing_packages "${need[@]}")
-    if [ -n "$lacking" ]; then
-        echo "not varied: $name's wait for its lock, as its packages are not all installed ($(tr '\n' ' ' <<<"$lacking"))"
-        continue
-    fi
+    need_lists $lists
     cache="$work/ca ché $name"
     lock_file=$cache/quillimore/$lock
     mkdir -p "$(dirname "$lock_file")"
