@@ -6,7 +6,7 @@
 # hold the frame's cost.
 #   callgrind_frames OUT BINARY FRAMES   profile of BINARY's run of FRAMES frames
 #                                        (ended by the frame probe) in OUT
-#   callgrind_total OUT                  the run's instructions
+#   callgrind_total OUT                  the run's instructions (the first event)
 #   callgrind_self OUT BINARY            "instructions function" lines, each
 #                                        function's own cost (not its callees'),
 #                                        BINARY's own code named "[own]"
@@ -39,7 +39,7 @@ callgrind_frames() {  # OUT BINARY FRAMES
 
 callgrind_total() {  # OUT
     local total
-    total=$(sed -n 's/^summary: *//p' "$1")
+    total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$1")
     [ -n "$total" ] || { echo "FAIL: no summary line in callgrind's $1" >&2; exit 1; }
     echo "$total"
 }

@@ -5,10 +5,12 @@
 # dummy video driver with its software renderer, where the counts do not
 # drift. A frame is the difference between a run of 2 x FRAMES frames and one
 # of FRAMES, so that start and end cancel out. The program's own work is some
-# 200 instructions of a frame's 1.79 million (0.01 %), and runs differ by
-# some tens with the ants' random start; the bound, 0.2 % above the bare
-# loop, is 20 times that apart from both and 5 times below what a frame 1 %
-# dearer costs (docs/performance.md says how it was set).
+# 170 instructions of a frame's 1.79 million as the dev build makes it (1.00007
+# times the bare loop's), 600 without link-time optimisation (1.0003), and on
+# sdl2-compat, whose frame is 418,000 instructions, 1.0017; runs differ by
+# 0.0002 at most with the ants' random start. The bound, 1.005, is 15 times
+# that spread above the dearest of them and half of what a frame 1 % dearer
+# costs (docs/performance.md).
 #   BUILD_DIR=build bench/frame_cost_test.sh [FRAMES]   (default 100)
 set -euo pipefail
 # Figures with a decimal point, read and printed alike whatever the locale.
@@ -20,7 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/private_dirs.sh"
 callgrind_need
 
-bound=1.002
+bound=1.005
 frames=${1:-100}
 build=${BUILD_DIR:?BUILD_DIR names the build folder}
 program=$build/quillimore
