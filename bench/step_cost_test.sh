@@ -36,8 +36,10 @@ timeout -k 5 300 valgrind --tool=callgrind --branch-sim=yes --toggle-collect='Mo
 }
 steps=$(sed -n 's/^steps //p' "$work/out")
 total=$(callgrind_total "$work/steps")
-[ "${steps:-0}" -gt 0 ] && [ "$total" -gt 0 ] ||
-    { echo "FAIL: callgrind counted $total instructions in MoveAnt over ${steps:-no} steps: is MoveAnt still a function of that name?" >&2; exit 1; }
+if [ "${steps:-0}" -le 0 ] || [ "$total" -le 0 ]; then
+    echo "FAIL: callgrind counted $total instructions in MoveAnt over ${steps:-no} steps: is MoveAnt still a function of that name?" >&2
+    exit 1
+fi
 per_step=$(awk -v t="$total" -v s="$steps" 'BEGIN { printf "%.3f\n", t / s }')
 # The events' names in the order of the summary's counts: Ir Bc Bcm ...
 missed=$(awk '/^events:/ { for (i = 2; i <= NF; i++) if ($i == "Bcm") col = i }
