@@ -3,10 +3,11 @@
 # The step rule's cost, held: MoveAnt's instructions per step, counted by
 # callgrind in bench/step_count.cpp (the program's ten ants, every step a live
 # one). The rule has no branch, so every live step costs the same: 35
-# instructions out of line as GCC 12 makes it, of which the frame loop's
-# inlined copy keeps some 27. The frame's count cannot see that (a frame is
-# 1.79 million instructions), so it is held here on its own, to one more
-# instruction than today's: any added work is at least two. And as the rule
+# instructions out of line as GCC 12 and 14 make it, of which the frame
+# loop's inlined copy keeps some 27. The frame's count cannot see that (a
+# frame is 1.79 million instructions), so it is held here on its own, to one
+# instruction more than today's, room for another compiler's choice (a
+# counter kept in the rule costs three). And as the rule
 # is written without branches because whether a cell is empty cannot be
 # predicted, callgrind's branch predictor is asked too: a rule that branches
 # on the cell mispredicts on one step in six here, and today's on none.
