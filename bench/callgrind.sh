@@ -7,9 +7,8 @@
 #   callgrind_frames OUT BINARY FRAMES   profile of BINARY's run of FRAMES frames
 #                                        (ended by the frame probe) in OUT
 #   callgrind_total OUT                  the run's instructions (the first event)
-#   callgrind_self OUT BINARY            "instructions function" lines, each
-#                                        function's own cost (not its callees'),
-#                                        BINARY's own code named "[own]"
+#   callgrind_self OUT                   "instructions function" lines, each
+#                                        function's own cost (not its callees')
 # CALLGRIND_PROBE is the frame probe library (bench/libframe_probe.so).
 
 # valgrind itself, or the line that says how to get it: exit 77 is ctest's
@@ -44,23 +43,19 @@ callgrind_total() {  # OUT
     echo "$total"
 }
 
-# The function's name without its source file, and the object it is in by its
-# base name, so that the same function reads alike in two programs' profiles.
-callgrind_self() {  # OUT BINARY
-    callgrind_annotate --inclusive=no --threshold=100 --auto=no "$1" | awk -v own="${2##*/}" '
+# Each function by its name and its source file's base name (which tells the
+# program's own code from the bare loop's, and a step inlined into main from
+# the loop around it); a library's functions without symbols by their
+# address, the same in both loops' profiles.
+callgrind_self() {  # OUT
+    callgrind_annotate --inclusive=no --threshold=100 --auto=no "$1" | awk '
         $2 ~ /^\(/ && $0 !~ /PROGRAM TOTALS/ {
             count = $1; gsub(",", "", count)
             name = $0
             sub(/^[^)]*\) +/, "", name)
-            object = ""
-            if (match(name, / \[[^]]*\]$/)) {
-                object = substr(name, RSTART + 2, RLENGTH - 3)
-                name = substr(name, 1, RSTART - 1)
-                sub(/.*\//, "", object)
-                if (object == own)
-                    object = "own"
-            }
+            sub(/ \[[^]]*\]$/, "", name)
+            file = name; sub(/:.*/, "", file); sub(/.*\//, "", file)
             sub(/^[^:]*:/, "", name)
-            print count, name (object == "" ? "" : " [" object "]")
+            print count, name (file == "???" ? "" : " (" file ")")
         }'
 }

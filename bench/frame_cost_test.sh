@@ -56,13 +56,13 @@ awk -v r="$ratio" -v bound="$bound" 'BEGIN { exit !(r <= bound) }' && exit 0
 # Where the frame's extra instructions are: each function's own instructions
 # per frame in either loop, those that differ most first.
 for row in "${loops[@]}"; do
-    read -r name binary <<<"$row"
-    callgrind_self "$work/$name.1" "$binary" >"$work/$name.self1"
-    callgrind_self "$work/$name.2" "$binary" >"$work/$name.self2"
+    read -r name _ <<<"$row"
+    callgrind_self "$work/$name.1" >"$work/$name.self1"
+    callgrind_self "$work/$name.2" >"$work/$name.self2"
 done
 {
     echo "FAIL: the program's frame costs $ratio times the bare loop's, above the bound $bound"
-    echo "instructions per frame, by function (own: the loop's own code), where the two differ most:"
+    echo "instructions per frame, by function (and source file), where the two differ most:"
     printf '%12s %12s %12s  %s\n' program bare difference function
     awk -v n="$frames" '
         # file index: 1, 2 the program FRAMES and 2 x FRAMES; 3, 4 the bare loop
