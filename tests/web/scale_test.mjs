@@ -4,8 +4,9 @@
 // screen shows it: twice the grid's size, only black and the ants' colours
 // for the fixed second, each cell a block of 2 x 2 device pixels of one
 // colour. A canvas scaled smoothly would blend a cell into its neighbours.
-// Chromium only: Firefox's scale is a preference of the profile, and
-// WebKitWebDriver's screenshots are of the page at one pixel a CSS pixel.
+// Chromium only: the clients of tests/web/lib.mjs take screenshots through
+// DevTools alone, and Firefox's scale is a preference of its profile
+// (layout.css.devPixelsPerPx), which that client writes before it starts.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
