@@ -9,8 +9,8 @@
 # times the bare loop's), 600 without link-time optimisation (1.0003), and on
 # sdl2-compat, whose frame is 418,000 instructions, 1.0017; runs differ by
 # 0.0002 at most with the ants' random start. The bound, 1.005, is 15 times
-# that spread above the dearest of them and half of what a frame 1 % dearer
-# costs (docs/performance.md).
+# that spread above the dearest of them, and a frame 1 % dearer reads 1.01
+# or more on each (docs/performance.md).
 #   BUILD_DIR=build bench/frame_cost_test.sh [FRAMES]   (default 100)
 set -euo pipefail
 # Figures with a decimal point, read and printed alike whatever the locale.
