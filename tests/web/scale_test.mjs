@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
-// scale_test.mjs: the page on a screen of two device pixels to a CSS pixel
-// (Chromium started with --force-device-scale-factor=2), its canvas as the
-// screen shows it: twice the grid's size, only black and the ants' colours
-// for the fixed second, each cell a block of 2 x 2 device pixels of one
-// colour. A canvas scaled smoothly would blend a cell into its neighbours.
-// Chromium only: the clients of tests/web/lib.mjs take screenshots through
-// DevTools alone, and Firefox's scale is a preference of its profile
-// (layout.css.devPixelsPerPx), which that client writes before it starts.
+// scale_test.mjs: the page on a screen of two device pixels to a CSS pixel,
+// its canvas as the screen shows it: twice the grid's size, only black and
+// the ants' colours for the fixed second, each cell a block of 2 x 2 device
+// pixels of one colour. A canvas scaled smoothly would blend a cell into its
+// neighbours. Chromium is started with --force-device-scale-factor=2 and
+// its screenshot taken through DevTools; Firefox with the preference
+// layout.css.devPixelsPerPx 2 in its profile, its screenshot taken through
+// Marionette. (WebKit: GDK_SCALE=2 makes its devicePixelRatio 2, but
+// WebKitWebDriver's screenshot then never comes, so it is not run there.)
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fail, figures, run, sleep, waitFor } from "./lib.mjs";
+import { engine, fail, figures, run, sleep, waitFor } from "./lib.mjs";
 import { decodePng } from "./png.mjs";
 
 const scale = 2;
@@ -20,15 +21,40 @@ const second = 1767225600;
 const allowed = new Set(["0,0,0", ...execFileSync(process.execPath, [process.env.ANT_COLOURS, String(second)],
     { encoding: "utf8" }).trim().split("\n")]);
 
-// Chromium through a wrapper that adds the flag: the launcher takes the
-// browser's path from CHROMIUM.
+// The browser through a wrapper that sets the scale; the launcher takes the
+// browser's path from CHROMIUM or FIREFOX. Firefox's wrapper adds the
+// preference to the profile's user.js, written before the browser starts.
+const wrappers = {
+    chromium: ["CHROMIUM", "chromium", `exec "$QUILLIMORE_SCALED_BROWSER" --force-device-scale-factor=${scale} "$@"`],
+    firefox: ["FIREFOX", "firefox-esr", `profile=
+previous=
+for argument in "$@"; do
+    [ "$previous" != --profile ] || profile=$argument
+    previous=$argument
+done
+[ -n "$profile" ] || { echo "scale_test: Firefox was started with no --profile" >&2; exit 1; }
+echo 'user_pref("layout.css.devPixelsPerPx", "${scale}.0");' >>"$profile/user.js"
+exec "$QUILLIMORE_SCALED_BROWSER" "$@"`],
+};
+if (!wrappers[engine])
+    fail(`scale: not for ${engine}`);
+const [variable, program, script] = wrappers[engine];
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), "quillimore-scale-"));
 process.on("exit", () => fs.rmSync(folder, { recursive: true, force: true }));
-const wrapper = path.join(folder, "chromium");
-fs.writeFileSync(wrapper, `#!/bin/sh\nexec "$QUILLIMORE_SCALED_CHROMIUM" --force-device-scale-factor=${scale} "$@"\n`,
-    { mode: 0o755 });
-process.env.QUILLIMORE_SCALED_CHROMIUM = process.env.CHROMIUM ?? "chromium";
-process.env.CHROMIUM = wrapper;
+const wrapper = path.join(folder, program);
+fs.writeFileSync(wrapper, `#!/bin/sh\n${script}\n`, { mode: 0o755 });
+process.env.QUILLIMORE_SCALED_BROWSER = process.env[variable] ?? program;
+process.env[variable] = wrapper;
+
+// The whole page as the screen shows it, and where the canvas is in it, in
+// CSS pixels.
+async function screenshot(page, rect) {
+    if (engine === "chromium") {
+        const { data } = await page.send("Page.captureScreenshot", { format: "png", clip: { ...rect, scale: 1 } });
+        return { shot: decodePng(Buffer.from(data, "base64")), x: 0, y: 0 };
+    }
+    return { shot: decodePng(Buffer.from(await page.screenshot(), "base64")), x: rect.x, y: rect.y };
+}
 
 await run("scale", async ({ browser, origin }) => {
     const page = await browser.open(`${origin}/`, { clock: second * 1000 });
@@ -36,22 +62,27 @@ await run("scale", async ({ browser, origin }) => {
     await sleep(1000);
     const ratio = await page.evaluate("window.devicePixelRatio");
     if (ratio !== scale)
-        fail(`devicePixelRatio ${ratio}: the browser did not take --force-device-scale-factor=${scale}`);
+        fail(`devicePixelRatio ${ratio}, not ${scale}: the browser did not take the scale`);
     const rect = await page.evaluate(`(() => {
         const r = document.getElementById("canvas").getBoundingClientRect();
         return { x: r.left + window.scrollX, y: r.top + window.scrollY, width: r.width, height: r.height };
     })()`);
-    const { data } = await page.send("Page.captureScreenshot",
-        { format: "png", clip: { ...rect, scale: 1 } });
-    const shot = decodePng(Buffer.from(data, "base64"));
+    const { shot, x, y } = await screenshot(page, rect);
     const [width, height] = [Number(figures.GRID_WIDTH), Number(figures.GRID_HEIGHT)];
     console.log(`canvas ${rect.width} x ${rect.height} CSS pixels at (${rect.x}, ${rect.y}), ` +
         `screenshot ${shot.width} x ${shot.height}`);
-    if (shot.width !== width * scale || shot.height !== height * scale)
-        fail(`screenshot ${shot.width} x ${shot.height}, not ${width * scale} x ${height * scale}`);
+    if (rect.width !== width || rect.height !== height)
+        fail(`canvas of ${rect.width} x ${rect.height} CSS pixels, not ${width} x ${height}`);
+    // The canvas's first device pixel, which must be one: a canvas at half a
+    // CSS pixel is at a whole device pixel on this screen.
+    const [left, top] = [x * scale, y * scale];
+    if (!Number.isInteger(left) || !Number.isInteger(top) ||
+        left + width * scale > shot.width || top + height * scale > shot.height)
+        fail(`the canvas, ${width * scale} x ${height * scale} device pixels at (${left}, ${top}), ` +
+            `is not whole in the screenshot of ${shot.width} x ${shot.height}`);
 
-    const colour = (x, y) => {
-        const at = (y * shot.width + x) * 4;
+    const colour = (px, py) => {
+        const at = ((top + py) * shot.width + left + px) * 4;
         return `${shot.rgba[at]},${shot.rgba[at + 1]},${shot.rgba[at + 2]}`;
     };
     const strangers = new Map();
