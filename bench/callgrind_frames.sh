@@ -10,22 +10,18 @@ set -euo pipefail
 # (printf and sort -g take a Turkish one's comma).
 export LC_ALL=C
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/callgrind.sh
+. bench/callgrind.sh
+callgrind_need
 frames=${1:-1000}
 build=${BUILD_DIR:-build}
-probe=$PWD/$build/bench/libframe_probe.so
+export CALLGRIND_PROBE=$PWD/$build/bench/libframe_probe.so
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 count() {  # NAME BINARY FRAMES: total instructions of the run
-    (
-        # The probe by its name, found through LD_LIBRARY_PATH: ld.so splits
-        # LD_PRELOAD at spaces.
-        export LD_PRELOAD="${probe##*/}" LD_LIBRARY_PATH="${probe%/*}${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-            FRAME_PROBE_FRAMES=$3 FRAME_PROBE_OUT=/dev/null \
-            SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
-        exec valgrind --tool=callgrind --callgrind-out-file="$work/$1.$3" "$2" >/dev/null 2>&1
-    )
-    sed -n 's/^summary: *//p' "$work/$1.$3"
+    callgrind_frames "$work/$1.$3" "$2" "$3"
+    callgrind_total "$work/$1.$3"
 }
 
 # Instructions per frame: the difference between a run of twice the frames

@@ -7,6 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+// SDL before 2.0.22 reads the same hint, under no macro of its own.
+#ifndef SDL_HINT_VIDEODRIVER
+#define SDL_HINT_VIDEODRIVER "SDL_VIDEODRIVER"
+#endif
+
 #include "ant_rule.h"
 #include "ant_setup.h"
 #include "canvas.h"

@@ -37,6 +37,8 @@ await run("frames", async ({ browser, origin }) => {
         console.log(`${name} (${engine}): ${period.toFixed(2)} ms a frame, ${(1000 / period).toFixed(1)} frames/s`);
     console.log(`ratio page / bare loop (${engine}): ${(page / bare).toFixed(3)} (${pairs} pairs, medians)`);
     // The program's own work in a frame is ten steps: far below the frame.
-    if (page / bare > 1.5)
+    // Runs read 0.91 to 1.05 in every engine; a page at half its frame rate
+    // 1.6 (Firefox) to 1.94 (Chromium) (docs/browser.md).
+    if (page / bare > 1.3)
         fail(`the page takes ${(page / bare).toFixed(2)} times the bare loop's frame`);
 });

@@ -669,6 +669,9 @@ function page(driver, options) {
         key: (name) => driver.key(name),
         // Chromium only: a DevTools command for this page.
         send: (method, params) => driver.send(method, params),
+        // Firefox and WebKit: the whole page as the screen shows it, a PNG in
+        // base64 (Chromium: send Page.captureScreenshot).
+        screenshot: () => driver.screenshot(),
         close: () => driver.close(),
         options,
     };
@@ -862,6 +865,10 @@ async function webdriver(call, work, keyUpValue = (value) => value) {
                     current = null;
                     await use(handle);
                 },
+                async screenshot() {
+                    await use(handle);
+                    return call("GET", "/screenshot");
+                },
                 async key(name) {
                     await use(handle);
                     const value = webdriverKeys[name];
@@ -981,6 +988,7 @@ async function firefox(work, { webgl }) {
         "POST /execute/sync": ["WebDriver:ExecuteScript"],
         "POST /actions": ["WebDriver:PerformActions"],
         "DELETE /actions": ["WebDriver:ReleaseActions"],
+        "GET /screenshot": ["WebDriver:TakeScreenshot", () => ({ full: true, hash: false })],
     };
     const call = async (method, where, body = {}) => {
         const [command, shape = (b) => b] = commands[`${method} ${where}`];
