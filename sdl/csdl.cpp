@@ -116,8 +116,10 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
     if (window == nullptr)
         Error("CSDL::CreateWindow");
 #ifdef _WIN32
-    if ((flags & SDL_WINDOW_FULLSCREEN) == 0)
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
         FitClientArea(window, w, h);
+        KeepOnWorkArea(window);
+    }
 #endif
     return window;
 }
