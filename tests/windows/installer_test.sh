@@ -39,7 +39,8 @@
 #   bad-folder   silent, with a /D= folder quoted or on no drive: status 5,
 #                nothing installed anywhere
 #   made-folders installed into a new folder in a new folder (non-ASCII
-#                letters, a space): uninstalling removes both
+#                letters, a space): uninstalling removes both, and so does
+#                a second install into another folder
 #   remembered   a reinstall after the install folder was deleted by hand
 #                goes into the folder chosen before
 # shellcheck source=tests/windows/lib.sh
@@ -479,8 +480,15 @@ case_made-folders() {
     [ -f "$drive/Programmes/Fourmis été/quillimore.exe" ] || fail "not installed: $(find "$drive/Programmes")"
     "$WINE" "$drive/Programmes/Fourmis été/Uninstall.exe" /S >/dev/null 2>&1 || true
     wait_uninstalled "$drive/Programmes"
-    [ ! -e "$drive/Programmes" ] || fail "left: $(find "$drive/Programmes")"
+    [ ! -e "$drive/Programmes" ] || fail "left by the uninstaller: $(find "$drive/Programmes")"
     check_nothing_left
+    # Moved to another folder by a second install, the first one's folders
+    # go with it.
+    install_line "/S /D=C:\Programmes\Fourmis été"
+    install_line "/S /D=C:\Other Place"
+    [ "$STATUS" = 0 ] || fail "the second install's status: $STATUS"
+    [ ! -e "$drive/Programmes" ] || fail "left by the second install: $(find "$drive/Programmes")"
+    check_installed "$other_folder" 'C:\Other Place'
 }
 
 case_remembered() {
