@@ -10,7 +10,8 @@
 #                the folder's registry key with it
 #   upgrade      over an older install (its files changed): replaced whole,
 #                one install, the new version in the key
-#   cancel       an upgrade cancelled on its first page: nothing changes
+#   cancel       an upgrade cancelled on its first page, which names the
+#                installed version: nothing changes
 #   running      silent install while the installed program runs: status 2,
 #                nothing changes
 #   running-retry
@@ -261,8 +262,10 @@ installer_window() {
 case_cancel() {
     run_silent "$QUILLIMORE_INSTALLER" /S
     echo old >"$default_folder/quillimore.exe"
+    "$WINE" reg add "$key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
     state >"$WORK/before"
-    "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>&1 &
+    # Wine's trace of its windows holds their texts: the welcome page's.
+    WINEDEBUG=trace+win "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>"$WORK/trace" &
     local installer=$! window question=
     window=$(installer_window)
     # Cancel on the first page, then Yes to "Are you sure you want to quit?".
@@ -281,6 +284,8 @@ case_cancel() {
     ! kill -0 "$installer" 2>/dev/null || fail "the installer did not end on Cancel"
     state >"$WORK/after"
     diff "$WORK/before" "$WORK/after" >&2 || fail "the cancelled upgrade changed the install"
+    grep -qF "Quillimore 0.9.0 is installed in C:\\\\Program Files\\\\Quillimore: $QUILLIMORE_VERSION replaces it once you choose Install." "$WORK/trace" ||
+        fail "the welcome page does not name the installed version"
 }
 
 case_running() {
