@@ -35,8 +35,9 @@
 #                and nothing changes; asked, No changes nothing (status 4);
 #                with /DOWNGRADE it installs
 #   broken-old   the installed version's uninstaller cut short: silent,
-#                status 6 and nothing changes; with /REMOVEOLD its files go
-#                by name and the new version is installed
+#                status 6 and nothing changes; asked, it says what failed,
+#                and Yes, like /REMOVEOLD silent, removes its files by name
+#                and installs the new version
 #   bad-folder   silent, with a /D= folder quoted or on no drive: status 5,
 #                nothing installed anywhere
 #   made-folders installed into a new folder in a new folder (non-ASCII
@@ -354,12 +355,14 @@ case_elsewhere() {
 
 # Runs the installer, not silent, with ARGS, pressing Enter on its pages
 # (Next, I Agree, Install, Finish) and ANSWER in each question it asks;
-# sets STATUS once it ends:
+# sets STATUS once it ends, and ASKED to the number of questions (not
+# counting one asked before the first page); what Wine prints goes to the
+# file ASKED_TRACE names, if any:
 #   run_asked ANSWER [ARG ...]
 run_asked() {
     local answer=$1 window question installer
     shift
-    "$WINE" "$QUILLIMORE_INSTALLER" "$@" >/dev/null 2>&1 &
+    "$WINE" "$QUILLIMORE_INSTALLER" "$@" >/dev/null 2>"${ASKED_TRACE:-/dev/null}" &
     installer=$!
     window=$(installer_window)
     ASKED=0
@@ -461,6 +464,17 @@ case_broken-old() {
     [ "$STATUS" = 6 ] || fail "the status over a broken uninstaller: $STATUS"
     state >"$WORK/after"
     diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed over a broken uninstaller"
+    # Asked, Yes (the default) removes it by name and installs; the question
+    # says why (in Wine's trace of its windows).
+    WINEDEBUG=trace+win ASKED_TRACE=$WORK/trace run_asked Return
+    [ "$STATUS" = 0 ] || fail "the status after Yes over a broken uninstaller: $STATUS"
+    [ "$ASKED" -ge 1 ] || fail "not asked over a broken uninstaller"
+    grep -o "The installed version's uninstaller, [^,]*, [^:]*:" "$WORK/trace" | head -n 1 >"$WORK/said" || true
+    grep -qE 'Uninstall\.exe, (could not be started|ended with status [0-9]+)' "$WORK/said" ||
+        fail "the question does not say what failed: $(cat "$WORK/said")"
+    echo "  asked: $(cat "$WORK/said")"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+    truncate -s 1000 "$default_folder/Uninstall.exe"
     run_silent "$QUILLIMORE_INSTALLER" /S /REMOVEOLD
     [ "$STATUS" = 0 ] || fail "the status with /REMOVEOLD: $STATUS"
     check_installed "$default_folder" 'C:\Program Files\Quillimore'
