@@ -492,6 +492,10 @@ case_bad-folder() {
 }
 
 case_made-folders() {
+    # Wine reads its command line and the files' names in the locale's
+    # character set: UTF-8 here, whatever the locale, for the "é".
+    local LC_ALL=C.UTF-8
+    export LC_ALL
     install_line "/S /D=C:\Programmes\Fourmis été"
     [ "$STATUS" = 0 ] || fail "the installer's status: $STATUS"
     # (The Start-menu entry's path, with its "é", is not read here: strings
