@@ -56,6 +56,7 @@ set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 # The installer's script is the project's own (cmake/NSIS.template.in, found
 # through CMAKE_MODULE_PATH): an upgrade removes the installed version only
-# once the user has chosen Install, and neither it nor the uninstaller
-# touches a program that is running.
+# once the user has chosen Install, neither it nor the uninstaller touches a
+# program that is running, and the installer writes over no other program's
+# files and replaces a newer version only when asked to.
 include(CPack)
