@@ -7,12 +7,24 @@
 install(TARGETS quillimore RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 RUNTIME DESTINATION . LIBRARY DESTINATION .)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+# The files installed, by name, for the installer's script: it never writes
+# over a file of the same name that it did not install, and counts their
+# sizes alone in the size the list of installed programs shows. Each is a
+# line "!insertmacro FILE_ACTION NAME" of its macro FOR_EACH_FILE (names
+# without spaces or quotes: CPack writes the value into its configuration
+# as it is).
+set(quillimore_installed quillimore.exe SDL2.dll LICENSE.txt)
 # SDL2's own licence, where its install has one.
 get_filename_component(quillimore_sdl2_prefix "${SDL2_DIR}/../../.." ABSOLUTE)
 if(EXISTS "${quillimore_sdl2_prefix}/share/licenses/SDL2/LICENSE.txt")
   install(FILES "${quillimore_sdl2_prefix}/share/licenses/SDL2/LICENSE.txt"
     DESTINATION . RENAME SDL2-LICENSE.txt)
+  list(APPEND quillimore_installed SDL2-LICENSE.txt)
 endif()
+set(CPACK_NSIS_QUILLIMORE_FILES "")
+foreach(file IN LISTS quillimore_installed)
+  string(APPEND CPACK_NSIS_QUILLIMORE_FILES "  !insertmacro FILE_ACTION ${file}\n")
+endforeach()
 
 set(CPACK_PACKAGE_NAME quillimore)
 set(CPACK_PACKAGE_VENDOR "The Quillimore developers")
@@ -44,6 +56,7 @@ set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/data/quillimore.ico")
 # The installer's script is the project's own (cmake/NSIS.template.in, found
 # through CMAKE_MODULE_PATH): an upgrade removes the installed version only
-# once the user has chosen Install, and neither it nor the uninstaller
-# touches a program that is running.
+# once the user has chosen Install, neither it nor the uninstaller touches a
+# program that is running, and the installer writes over no other program's
+# files and replaces a newer version only when asked to.
 include(CPack)

@@ -30,8 +30,8 @@ if(MINGW)
   endforeach()
 endif()
 
-# A console that Windows made for the program alone stays open after an error
-# until a key is pressed.
+# A console that Windows made for the program alone stays hidden until there
+# is an error line to read, then open until a key is pressed, 30 s at most.
 target_sources(quillimore_core PRIVATE "${PROJECT_SOURCE_DIR}/sdl/win32/console.cpp")
 # The window's client area is the grid's size, whatever size of frame Windows
 # draws around it.

@@ -69,6 +69,12 @@ std::string EscapeControls(const char* text)
 
 void CSDL::Init(Uint32 flags)
 {
+#ifdef _WIN32
+    // Started from the Start menu or Explorer, the console Windows made for
+    // the program would sit beside its window: out of sight until there is
+    // a line to read on it.
+    HideOwnConsole();
+#endif
     if (SDL_Init(flags) != 0)
         Error("CSDL::Init");
     if ((flags & SDL_INIT_VIDEO) == 0)
@@ -110,8 +116,10 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
     if (window == nullptr)
         Error("CSDL::CreateWindow");
 #ifdef _WIN32
-    if ((flags & SDL_WINDOW_FULLSCREEN) == 0)
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
         FitClientArea(window, w, h);
+        KeepOnWorkArea(window);
+    }
 #endif
     return window;
 }
@@ -198,10 +206,13 @@ void CSDL::Error(const char* scope)
     // may hold a newline or a terminal's escape sequence: written escaped, it
     // stays one plain line.
     const std::string text = EscapeControls(SDL_GetError());
+#ifdef _WIN32
+    ShowOwnConsole();
+#endif
     std::printf("Error in %s : %s\n", scope, text.c_str());
 #ifdef _WIN32
     // Started from Explorer, the program's console closes with it: the line
-    // stays there until a key is pressed.
+    // stays there until a key is pressed, or for kHoldSeconds.
     std::fflush(stdout);
     HoldOwnConsole();
 #endif

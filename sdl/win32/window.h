@@ -11,3 +11,9 @@
 // Does nothing when the client area is right already or the window is not a
 // Windows one.
 void FitClientArea(SDL_Window* window, int width, int height);
+
+// Moves the window onto the work area of its monitor (the screen less the
+// taskbar) where it is partly off it, as a window centred on a screen
+// smaller than itself is: its title bar, by which it is moved and closed,
+// stays on the screen.
+void KeepOnWorkArea(SDL_Window* window);

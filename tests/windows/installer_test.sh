@@ -10,7 +10,8 @@
 #                the folder's registry key with it
 #   upgrade      over an older install (its files changed): replaced whole,
 #                one install, the new version in the key
-#   cancel       an upgrade cancelled on its first page: nothing changes
+#   cancel       an upgrade cancelled on its first page, which names the
+#                installed version: nothing changes
 #   running      silent install while the installed program runs: status 2,
 #                nothing changes
 #   running-retry
@@ -22,6 +23,28 @@
 #   elsewhere    a second install into another folder (/D=, with a space):
 #                the first one removed whole, the second one complete; its
 #                uninstaller then leaves nothing in either folder
+#   others       silent install into a folder holding another program's
+#                SDL2.dll and LICENSE.txt: status 3, nothing changes
+#   others-asked the same, not silent: it asks, and installs into the
+#                folder's Quillimore subfolder, the other program's files
+#                untouched
+#   beside       silent install into a folder holding another program's
+#                files of other names: installed beside them, the size in
+#                the key its own files' alone; uninstalling leaves theirs
+#   downgrade    an older installer over a newer version: silent, status 4
+#                and nothing changes; asked, No changes nothing (status 4);
+#                with /DOWNGRADE it installs
+#   broken-old   the installed version's uninstaller cut short: silent,
+#                status 6 and nothing changes; asked, it says what failed,
+#                and Yes, like /REMOVEOLD silent, removes its files by name
+#                and installs the new version
+#   bad-folder   silent, with a /D= folder quoted or on no drive: status 5,
+#                nothing installed anywhere
+#   made-folders installed into a new folder in a new folder (non-ASCII
+#                letters, a space): uninstalling removes both, and so does
+#                a second install into another folder
+#   remembered   a reinstall after the install folder was deleted by hand
+#                goes into the folder chosen before
 # shellcheck source=tests/windows/lib.sh
 . "$(dirname "$0")/lib.sh"
 : "${QUILLIMORE_INSTALLER:?}" "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}" "${WINDRES:?}"
@@ -40,6 +63,7 @@ start_wine
 drive=$WINEPREFIX/drive_c
 default_folder="$drive/Program Files/Quillimore"
 other_folder="$drive/Other Place"
+games="$drive/Games"
 menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillimore"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillimore'
 own_key='HKLM\Software\Quillimore'
@@ -69,7 +93,7 @@ fresh_prefix() {
 # Uninstall key's values and whether the program's own key is there.
 state() {
     local folder
-    for folder in "$default_folder" "$other_folder" "$menu"; do
+    for folder in "$default_folder" "$other_folder" "$games" "$drive/Programmes" "$menu"; do
         echo "${folder#"$drive"/}:"
         [ -d "$folder" ] || continue
         (cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort | while read -r file; do
@@ -106,13 +130,22 @@ run_line() {
     (cd "$1" && "$WINE" cmd /c "$2") >/dev/null 2>&1 || STATUS=$?
 }
 
+# Runs the installer, silent, with the rest of the command line as it
+# stands (see run_line); sets STATUS:
+#   install_line ARGS
+install_line() {
+    run_line "$(dirname "$QUILLIMORE_INSTALLER")" "$(basename "$QUILLIMORE_INSTALLER") $1"
+}
+
 # Checks a complete install in FOLDER (a Windows path in WINDOWS_FOLDER):
 # the files, the same as the zip's, the two Start-menu entries starting
-# them, and the key's values.
+# them, and the key's values; the files named in OTHERS (one a line), if
+# any, are another program's, beside them:
+#   check_installed FOLDER WINDOWS_FOLDER [OTHERS]
 check_installed() {
-    local folder=$1 windows_folder=$2 actual file size
+    local folder=$1 windows_folder=$2 others=${3:-} actual file size=0
     state >"$WORK/state"
-    actual=$(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+    actual=$(cd "$folder" && find . -type f -printf '%P\n' | grep -vxF "${others:-/}" | LC_ALL=C sort)
     [ "$actual" = "$installed_files" ] || fail "installed in ${folder#"$drive"/}:
 $actual"
     for file in LICENSE.txt SDL2-LICENSE.txt SDL2.dll quillimore.exe; do
@@ -124,7 +157,10 @@ $(cat "$WORK/state")"
     grep -qixF "  Uninstall.lnk -> $windows_folder\\Uninstall.exe" "$WORK/state" ||
         fail "the Start-menu folder has no uninstaller of $windows_folder:
 $(cat "$WORK/state")"
-    size=$(($(du -sk --apparent-size "$folder" | cut -f 1)))
+    # The installed files' size, each rounded up to whole KiB.
+    while read -r file; do
+        size=$((size + ($(stat -c %s "$folder/$file") + 1023) / 1024))
+    done <<<"$installed_files"
     local expected
     for expected in "DisplayName REG_SZ Quillimore" \
         "DisplayVersion REG_SZ $QUILLIMORE_VERSION" \
@@ -139,7 +175,7 @@ $(cat "$WORK/state")"
     done
     local estimated
     estimated=$(($(value EstimatedSize | sed 's/REG_DWORD *//')))
-    # In KiB, each file rounded up to whole KiB.
+    # In KiB, the installed files alone.
     if [ "$estimated" -lt $((size - 8)) ] || [ "$estimated" -gt $((size + 8)) ]; then
         fail "EstimatedSize $estimated KiB for $size KiB"
     fi
@@ -227,8 +263,10 @@ installer_window() {
 case_cancel() {
     run_silent "$QUILLIMORE_INSTALLER" /S
     echo old >"$default_folder/quillimore.exe"
+    "$WINE" reg add "$key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
     state >"$WORK/before"
-    "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>&1 &
+    # Wine's trace of its windows holds their texts: the welcome page's.
+    WINEDEBUG=trace+win "$WINE" "$QUILLIMORE_INSTALLER" >/dev/null 2>"$WORK/trace" &
     local installer=$! window question=
     window=$(installer_window)
     # Cancel on the first page, then Yes to "Are you sure you want to quit?".
@@ -247,6 +285,8 @@ case_cancel() {
     ! kill -0 "$installer" 2>/dev/null || fail "the installer did not end on Cancel"
     state >"$WORK/after"
     diff "$WORK/before" "$WORK/after" >&2 || fail "the cancelled upgrade changed the install"
+    grep -qF "Quillimore 0.9.0 is installed in C:\\\\Program Files\\\\Quillimore: $QUILLIMORE_VERSION replaces it once you choose Install." "$WORK/trace" ||
+        fail "the welcome page does not name the installed version"
 }
 
 case_running() {
@@ -313,7 +353,178 @@ case_elsewhere() {
     check_nothing_left
 }
 
-for case in ${INSTALLER_CASES:-install upgrade cancel running running-retry uninstall-running elsewhere}; do
+# Runs the installer, not silent, with ARGS, pressing Enter on its pages
+# (Next, I Agree, Install, Finish) and ANSWER in each question it asks;
+# sets STATUS once it ends, and ASKED to the number of questions (not
+# counting one asked before the first page); what Wine prints goes to the
+# file ASKED_TRACE names, if any:
+#   run_asked ANSWER [ARG ...]
+run_asked() {
+    local answer=$1 window question installer
+    shift
+    "$WINE" "$QUILLIMORE_INSTALLER" "$@" >/dev/null 2>"${ASKED_TRACE:-/dev/null}" &
+    installer=$!
+    window=$(installer_window)
+    ASKED=0
+    for _ in $(seq 80); do
+        kill -0 "$installer" 2>/dev/null || break
+        question=$(question_beside "$window")
+        if [ -n "$question" ]; then
+            press "$question" "$answer"
+            ASKED=$((ASKED + 1))
+        else
+            press "$window" Return
+        fi
+        sleep 0.5
+    done
+    ! kill -0 "$installer" 2>/dev/null || fail "the installer did not end"
+    STATUS=0
+    wait "$installer" || STATUS=$?
+}
+
+# Another program's files in C:\Games: SDL2.dll and LICENSE.txt, which the
+# installer would write, and its exe.
+other_program() {
+    mkdir -p "$games"
+    echo "another program's DLL" >"$games/SDL2.dll"
+    echo "another program's licence" >"$games/LICENSE.txt"
+    echo "another program" >"$games/othergame.exe"
+}
+
+case_others() {
+    other_program
+    state >"$WORK/before"
+    install_line "/S /D=C:\Games"
+    [ "$STATUS" = 3 ] || fail "the installer's status over another program's files: $STATUS"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed another program's folder"
+}
+
+case_others-asked() {
+    other_program
+    state >"$WORK/before"
+    run_asked Return /D=C:\\Games
+    [ "$ASKED" -ge 1 ] || fail "the installer did not ask about the other program's files"
+    [ "$STATUS" = 0 ] || fail "the installer's status: $STATUS"
+    state | sed -n '/^Games:/,/^[^ ]/p' | grep -v '^Games/Quillimore\|^  Quillimore/' >"$WORK/after"
+    sed -n '/^Games:/,/^[^ ]/p' "$WORK/before" >"$WORK/games-before"
+    diff <(grep -v '^  Quillimore/' "$WORK/after") "$WORK/games-before" >&2 ||
+        fail "the install changed another program's files"
+    check_installed "$games/Quillimore" 'C:\Games\Quillimore'
+}
+
+case_beside() {
+    mkdir -p "$games"
+    echo "another program" >"$games/othergame.exe"
+    head -c 5000000 /dev/zero >"$games/data.bin"
+    local others
+    others=$'othergame.exe\ndata.bin'
+    install_line "/S /D=C:\Games"
+    [ "$STATUS" = 0 ] || fail "the installer's status beside another program's files: $STATUS"
+    check_installed "$games" 'C:\Games' "$others"
+    "$WINE" "$games/Uninstall.exe" /S >/dev/null 2>&1 || true
+    for _ in $(seq 200); do
+        [ -e "$games/quillimore.exe" ] || [ -e "$menu" ] || break
+        sleep 0.1
+    done
+    local left
+    left=$(cd "$games" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+    [ "$left" = "data.bin othergame.exe " ] || fail "left in the folder after uninstalling: $left"
+}
+
+# An installed version newer than the installer's.
+newer_installed() {
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    "$WINE" reg add "$key" /v DisplayVersion /d 99.0.0 /f >/dev/null 2>&1
+}
+
+case_downgrade() {
+    newer_installed
+    state >"$WORK/before"
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 4 ] || fail "the silent downgrade's status: $STATUS"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the silent downgrade changed the install"
+    # Asked before the first page; No is the question's default button,
+    # and only No ends it so.
+    run_asked Return
+    [ "$STATUS" = 4 ] || fail "the downgrade's status after No: $STATUS"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the downgrade changed the install after No"
+    run_silent "$QUILLIMORE_INSTALLER" /S /DOWNGRADE
+    [ "$STATUS" = 0 ] || fail "the status with /DOWNGRADE: $STATUS"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+}
+
+case_broken-old() {
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    truncate -s 1000 "$default_folder/Uninstall.exe"
+    state >"$WORK/before"
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 6 ] || fail "the status over a broken uninstaller: $STATUS"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed over a broken uninstaller"
+    # Asked, Yes (the default) removes it by name and installs; the question
+    # says why (in Wine's trace of its windows).
+    WINEDEBUG=trace+win ASKED_TRACE=$WORK/trace run_asked Return
+    [ "$STATUS" = 0 ] || fail "the status after Yes over a broken uninstaller: $STATUS"
+    [ "$ASKED" -ge 1 ] || fail "not asked over a broken uninstaller"
+    grep -o "The installed version's uninstaller, [^,]*, [^:]*:" "$WORK/trace" | head -n 1 >"$WORK/said" || true
+    grep -qE 'Uninstall\.exe, (could not be started|ended with status [0-9]+)' "$WORK/said" ||
+        fail "the question does not say what failed: $(cat "$WORK/said")"
+    echo "  asked: $(cat "$WORK/said")"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+    truncate -s 1000 "$default_folder/Uninstall.exe"
+    run_silent "$QUILLIMORE_INSTALLER" /S /REMOVEOLD
+    [ "$STATUS" = 0 ] || fail "the status with /REMOVEOLD: $STATUS"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+}
+
+case_bad-folder() {
+    local line
+    state >"$WORK/before"
+    for line in '/S /D="C:\Other Place"' '/S /D=Q:\nope'; do
+        install_line "$line"
+        [ "$STATUS" = 5 ] || fail "the status with $line: $STATUS"
+        state >"$WORK/after"
+        diff "$WORK/before" "$WORK/after" >&2 || fail "installed with $line"
+    done
+}
+
+case_made-folders() {
+    # Wine reads its command line and the files' names in the locale's
+    # character set: UTF-8 here, whatever the locale, for the "é".
+    local LC_ALL=C.UTF-8
+    export LC_ALL
+    install_line "/S /D=C:\Programmes\Fourmis été"
+    [ "$STATUS" = 0 ] || fail "the installer's status: $STATUS"
+    # (The Start-menu entry's path, with its "é", is not read here: strings
+    # takes only ASCII.)
+    [ -f "$drive/Programmes/Fourmis été/quillimore.exe" ] || fail "not installed: $(find "$drive/Programmes")"
+    "$WINE" "$drive/Programmes/Fourmis été/Uninstall.exe" /S >/dev/null 2>&1 || true
+    wait_uninstalled "$drive/Programmes"
+    [ ! -e "$drive/Programmes" ] || fail "left by the uninstaller: $(find "$drive/Programmes")"
+    check_nothing_left
+    # Moved to another folder by a second install, the first one's folders
+    # go with it.
+    install_line "/S /D=C:\Programmes\Fourmis été"
+    install_line "/S /D=C:\Other Place"
+    [ "$STATUS" = 0 ] || fail "the second install's status: $STATUS"
+    [ ! -e "$drive/Programmes" ] || fail "left by the second install: $(find "$drive/Programmes")"
+    check_installed "$other_folder" 'C:\Other Place'
+}
+
+case_remembered() {
+    install_line "/S /D=C:\Other Place"
+    [ "$STATUS" = 0 ] || fail "the installer's status: $STATUS"
+    rm -rf "$other_folder"
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 0 ] || fail "the reinstall's status: $STATUS"
+    [ ! -e "$default_folder" ] || fail "reinstalled into the default folder"
+    check_installed "$other_folder" 'C:\Other Place'
+}
+
+for case in ${INSTALLER_CASES:-install upgrade cancel running running-retry uninstall-running elsewhere others others-asked beside downgrade broken-old bad-folder made-folders remembered}; do
     started=$(date +%s)
     fresh_prefix
     "case_$case"
