@@ -11,12 +11,12 @@
 #                                        function's own cost (not its callees')
 # CALLGRIND_PROBE is the frame probe library (bench/libframe_probe.so).
 
-# valgrind itself, or the line that says how to get it: exit 77 is ctest's
-# skip.
+# valgrind itself, or the one line that names it, and the test is skipped
+# (tests/needs.sh: exit 77, ctest's skip; a failure under ./scripts/test).
 callgrind_need() {
-    command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null && return 0
-    echo "SKIP: valgrind not found (its callgrind counts the instructions): install Debian's valgrind package"
-    exit 77
+    # shellcheck source=tests/needs.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/../tests/needs.sh"
+    needs valgrind:valgrind callgrind_annotate:valgrind
 }
 
 callgrind_frames() {  # OUT BINARY FRAMES
