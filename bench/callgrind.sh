@@ -14,7 +14,9 @@
 # valgrind itself, or the one line that names it, and the test is skipped
 # (tests/needs.sh: exit 77, ctest's skip; a failure under ./scripts/test).
 callgrind_need() {
-    # shellcheck source=tests/needs.sh
+    # Not followed by shellcheck: deps.sh's locals would read as the
+    # callers' variables.
+    # shellcheck source=/dev/null
     . "$(dirname "${BASH_SOURCE[0]}")/../tests/needs.sh"
     needs valgrind:valgrind callgrind_annotate:valgrind
 }
