@@ -75,6 +75,8 @@ $left"
 }
 # Starts the stage with the stand-in COMMAND, its output in LOG. Sets pid.
 start() {  # LOG COMMAND [OPTION...]
+    # The log there before the stage opens it, for await's first look.
+    : >"$1"
     QUILLIMORE_DEBIAN13_STANDIN=$2 "$clone/scripts/debian13" "${@:3}" >"$1" 2>&1 &
     pid=$!
     pids+=("$pid")
