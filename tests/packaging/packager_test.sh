@@ -58,6 +58,7 @@ bwrap --unshare-user --unshare-net --ro-bind / / true 2>/dev/null ||
 # that may be a small tmpfs.
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
 mkdir -p "$cache"
+ROOT_CACHE=$cache
 work=$(mktemp -d "$cache/packager-run.XXXXXX") || fail "cannot make a folder in $cache"
 chmod 755 "$work"
 XVFB_PID='' PROGRAM_PID=''
@@ -81,7 +82,8 @@ WORK=$work/host
 # the pkg.quillimore.minimal profile.
 control=$source_dir/tests/packaging/debian/control
 build_depends() {  # all | minimal
-    sed -n '/^Build-Depends:/,/^[^ ]/p' "$control" | sed 's/^Build-Depends://' | tr ',' '\n' |
+    awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
+        on && /^[^ ]/ { on = 0 } on' "$control" | tr ',' '\n' |
         awk -v which="$1" 'NF {
             if (which == "minimal" && /pkg\.quillimore\.minimal/) next
             name = $1; if (name ~ /^debhelper-compat/) name = "debhelper"
@@ -128,7 +130,7 @@ packager_build() {  # SUITE all|minimal
     chown -R "$ROOT_USER_ID:$ROOT_USER_ID" "$home"
     [ "$which" = all ] || profile=(-Ppkg.quillimore.minimal)
     log=$work/$suite-$which.log
-    say "$suite, $which Build-Depends: dpkg-buildpackage -us -uc -b ${profile[*]}, as an ordinary user, without network"
+    say "$suite, $which Build-Depends: dpkg-buildpackage -us -uc -b${profile[*]:+ ${profile[*]}}, as an ordinary user, without network"
     local begun=$SECONDS
     if ! root_run "$root" builder -- DEB_BUILD_OPTIONS="parallel=$jobs" \
         bash -c 'cd ~/quillimore-'"$version"' && dpkg-buildpackage -us -uc -b "$@"' build \

@@ -25,6 +25,7 @@
 #                               process and network namespaces
 #   root_remove DIR             removes a root unpacked here
 #
+# ROOT_CACHE names the cache folder (default ~/.cache/quillimore).
 # The caller sources scripts/cache.sh and defines say (a progress line) and
 # fail (a failure line, then exit). Making roots and entering them as two
 # users takes root: the caller checks that first.
@@ -56,7 +57,7 @@ root_mirror() {
 
 root_entry() {
     local name=$1 suite=$2 include=$3 download=$4
-    local cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore mirror arch release index key
+    local cache=${ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillimore} mirror arch release index key
     mirror=$(root_mirror)
     arch=$(dpkg --print-architecture)
     mkdir -p "$cache" || fail "cannot make the cache folder $cache: make it writable or set XDG_CACHE_HOME"
