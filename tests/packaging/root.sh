@@ -144,7 +144,10 @@ root_run() {
         as=(setpriv --reuid="$ROOT_USER_ID" --regid="$ROOT_USER_ID" --clear-groups)
         home=/home/builder
     fi
-    bwrap --bind "$dir" / --proc /proc --dev /dev --perms 1777 --tmpfs /tmp --perms 1777 --tmpfs /dev/shm \
+    # /tmp/.X11-unix as a system has it, root's and sticky: made by the first
+    # X server of an ordinary user, it is that user's alone.
+    bwrap --bind "$dir" / --proc /proc --dev /dev --perms 1777 --tmpfs /tmp --perms 1777 --dir /tmp/.X11-unix \
+        --perms 1777 --tmpfs /dev/shm \
         --unshare-pid --unshare-net --unshare-ipc --die-with-parent --cap-add ALL \
         ${options[@]+"${options[@]}"} \
         "${as[@]}" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
