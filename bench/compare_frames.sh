@@ -11,6 +11,13 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
+# What it needs (tests/needs.sh), checked in a subshell: deps.sh's names
+# stay out of this script's.
+(
+    # shellcheck source=/dev/null
+    . tests/needs.sh
+    needs Xvfb:xvfb taskset:util-linux
+) || exit $?
 pairs=${1:-10}
 frames=${2:-1000}
 build=${BUILD_DIR:-build}

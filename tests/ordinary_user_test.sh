@@ -118,6 +118,7 @@ stage done'
 [ -z "$read_only_cache" ] || chmod a-w "$home/.cache/quillimore"
 setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" \
     TMPDIR="$home/geçici dosyalar" LANG="$locale" LC_ALL="$locale" JOBS="${JOBS:-$(nproc)}" ${names[@]+"${names[@]}"} \
+    ${QUILLIMORE_NO_SKIP:+QUILLIMORE_NO_SKIP="$QUILLIMORE_NO_SKIP"} \
     bash -c "$steps" "$clone" &
 child=$!
 status=0

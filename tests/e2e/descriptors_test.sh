@@ -6,6 +6,7 @@
 # have taken descriptor 1; started with all three open, it reopens nothing.
 # strace shows where each write went.
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}" strace:strace
 
 # LeakSanitizer cannot check a process that strace is tracing.
 [ -n "${QUILLIMORE_SANITIZED:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"

@@ -5,6 +5,7 @@
 # releases nothing afterwards. Where the video driver has no accelerated
 # renderer (SDL's dummy driver, named), the program stops at CSDL::CreateRenderer.
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"
 for function in SDL_SetHintWithPriority SDL_Init SDL_CreateWindow SDL_CreateRenderer SDL_CreateTexture \

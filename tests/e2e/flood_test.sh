@@ -7,6 +7,7 @@
 # sent is within 1 MiB of what it was before the stream began. Each case has
 # an X server of its own, and as many run side by side as the cores allow.
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 : "${FLOOD_INPUT:?}"
 
 RATE=1100     # asked of the flooder; at least 1,000 a second must be reached

@@ -6,6 +6,7 @@
 # buffer it last uploaded is, byte for byte, what the ants from that second's
 # seed make on a black grid in 41 frames of one step each, ant 0 first.
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}"
 
 seed=1766000000
 start_xvfb "$WORK" || fail "no X server"

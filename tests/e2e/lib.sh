@@ -9,6 +9,21 @@ set -euo pipefail
 
 : "${QUILLIMORE_BIN:?}" "${QUILLIMORE_PROBE:?}" "${CLOSE_WINDOW:?}" "${ANT_COLOURS:?}"
 
+# What each test needs is stated at its top (needs, tests/needs.sh), from
+# these: an X server of its own; waiting for the program's window
+# (scripts/program_waits.sh); reading a picture (picture.sh); a Weston of
+# its own (weston.sh).
+# shellcheck source=tests/needs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../needs.sh"
+# shellcheck disable=SC2034  # read by the tests
+X_NEEDS=(Xvfb:xvfb)
+# shellcheck disable=SC2034  # read by the tests
+WINDOW_NEEDS=(xdotool:xdotool xwininfo:x11-utils)
+# shellcheck disable=SC2034  # read by the tests
+PICTURE_NEEDS=(identify:imagemagick convert:imagemagick)
+# shellcheck disable=SC2034  # read by the tests
+WESTON_NEEDS=(weston:weston weston-screenshooter:weston)
+
 # ld.so splits LD_PRELOAD at spaces and colons, with no way to quote them: a
 # probe whose path holds a space is preloaded by its name, found through
 # LD_LIBRARY_PATH (which a colon would split too).

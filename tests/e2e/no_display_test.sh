@@ -7,6 +7,7 @@
 # Standard error holds only what SDL's libraries say: Xlib that the server
 # refused, or libwayland that XDG_RUNTIME_DIR is not set.
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}" xauth:xauth mcookie:util-linux
 
 # No Wayland compositor to fall back to either: an empty runtime folder.
 mkdir -m 0700 "$WORK/runtime"

@@ -5,6 +5,9 @@
 # compiled: here an SDL2 CMake config that says 2.0.10.
 set -euo pipefail
 : "${SOURCE_DIR:?}"
+# shellcheck source=tests/needs.sh
+. "$SOURCE_DIR/tests/needs.sh"
+needs cmake:cmake
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/private_dirs.sh

@@ -21,6 +21,15 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/needs.sh
+. "$SOURCE_DIR/tests/needs.sh"
+# The icons (scripts/icons), both packages and their checkers, the window's
+# class, and rpmlint's spelling dictionary.
+needs convert:imagemagick identify:imagemagick compare:imagemagick cpack:cmake dpkg-shlibdeps:dpkg-dev \
+    rpmbuild:rpm rpm:rpm rpm2cpio:rpm2cpio cpio:cpio lintian:lintian rpmlint:rpmlint \
+    appstreamcli:appstream /usr/libexec/appstreamcli-compose:appstream-compose \
+    desktop-file-validate:desktop-file-utils man:man-db readelf:binutils nm:binutils \
+    Xvfb:xvfb xwininfo:x11-utils xprop:x11-utils /usr/share/hunspell/en_GB.dic:hunspell-en-gb
 . "$SOURCE_DIR/scripts/xvfb.sh"
 # shellcheck source=scripts/program_waits.sh
 . "$SOURCE_DIR/scripts/program_waits.sh"

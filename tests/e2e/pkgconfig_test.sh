@@ -4,6 +4,9 @@
 # configure and build the program with the config hidden.
 set -euo pipefail
 : "${SOURCE_DIR:?}"
+# shellcheck source=tests/needs.sh
+. "$SOURCE_DIR/tests/needs.sh"
+needs cmake:cmake pkg-config:pkgconf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/private_dirs.sh

@@ -5,6 +5,7 @@
 # clock, so the colours are known.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick
 
 seed=1766000000
 start_xvfb "$WORK" || fail "no X server"

@@ -3,6 +3,7 @@
 # SIGINT and SIGTERM each end a running program with status 0 (within 10 s,
 # for a loaded machine).
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"
 for signal in INT TERM; do

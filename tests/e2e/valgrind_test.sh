@@ -5,6 +5,7 @@
 # memory error at all, nothing lost, and no block of the pixel buffer's size
 # left at exit.
 . "$(dirname "$0")/lib.sh"
+needs valgrind:valgrind
 
 (
     export LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_QUIT_AFTER=300 \

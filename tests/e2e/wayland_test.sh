@@ -8,6 +8,9 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"
 . "$(dirname "$0")/weston.sh"
+# libdecor's title bar comes from its plugin, which SDL loads.
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" "${WESTON_NEEDS[@]}" \
+    "/usr/lib/*/libdecor/plugins-1/libdecor-cairo.so:libdecor-0-plugin-1-cairo"
 
 seed=1766000000
 if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then

@@ -5,6 +5,7 @@
 # manager's frame (no Motif hint takes the decorations away); it ignores its
 # arguments, keeps running, and ends with status 0 on SIGTERM.
 . "$(dirname "$0")/lib.sh"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" xprop:x11-utils
 
 start_xvfb "$WORK" || fail "no X server"
 start_program -- --help -v some-file.txt

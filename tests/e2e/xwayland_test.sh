@@ -8,6 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"
 . "$(dirname "$0")/weston.sh"
+needs "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" "${WESTON_NEEDS[@]}" Xwayland:xwayland xdpyinfo:x11-utils
 
 seed=1766000000
 unset SDL_VIDEODRIVER

@@ -8,6 +8,9 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/needs.sh
+. "$source_dir/tests/needs.sh"
+needs node:nodejs npm:npm
 mkdir "$work/home" "$work/cache"
 
 # Nothing listens on port 9 of the loopback: npm's request is refused at once.

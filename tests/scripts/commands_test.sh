@@ -9,6 +9,9 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/needs.sh
+. "$source_dir/tests/needs.sh"
+needs locale:en_US.UTF-8:locales-all locale:tr_TR.UTF-8:locales-all locale:az_AZ.UTF-8:locales-all
 
 # Each case: the script, a wrong argument, the start of its usage line.
 cases=(
@@ -46,6 +49,8 @@ hint() {  # PACKAGE...
         dpkg-query() { return 1; }
         id() { echo 1000; }
         sudo() { return 1; }
+        # What a user outside the tests is told; the stand-ins install nothing.
+        unset QUILLIMORE_NO_INSTALL
         need_packages "$@"
     ) 2>&1 || true; } | sed -n 's/^Install them as root (\(.*\)), then run this again\.$/\1/p'
 }

@@ -11,6 +11,9 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/needs.sh
+. "$(dirname "$0")/../needs.sh"
+needs locale:en_US.UTF-8:locales-all locale:tr_TR.UTF-8:locales-all locale:az_AZ.UTF-8:locales-all
 
 # Each case: a name, a file in sources.list.d and its lines (\n between
 # them), the entries wanted.

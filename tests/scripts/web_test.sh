@@ -16,15 +16,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# scripts/web installs what it lacks before anything else; without the
-# browser build's packages this would wait on that install instead (as in a
-# root made for the dev suite alone), so it says so and stops.
-lacking=$(. "$source_dir/scripts/deps.sh" && missing_packages "${WEB_PACKAGES[@]}")
-if [ -n "$lacking" ]; then
-    echo "not varied: scripts/web's checks, as the browser build's packages are not all installed" \
-        "($(tr '\n' ' ' <<<"$lacking")); scripts/web installs them"
-    exit 0
-fi
+# scripts/web asks for the browser build's packages before anything else:
+# without them it would stop there (as in a root made for the dev suite
+# alone), so the test is skipped, naming them.
+# shellcheck source=tests/needs.sh
+. "$source_dir/tests/needs.sh"
+need_lists WEB_PACKAGES
+needs flock:util-linux
 
 # Another run holds the lock: this one says so, and has made its build
 # folder, given relative to where it was started, before it waits.

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Configure with and without GoogleTest: a plain configure (BUILD_TESTING not
+# given, as Debian's debhelper runs it when the tests are not wanted) that
+# finds no GoogleTest turns the tests off with one line and builds the
+# program; asked for the tests (-DBUILD_TESTING=ON, or a preset that has
+# them), it stops at the missing package; with GoogleTest the tests are on,
+# the tooling's (label tooling, the scripts.* tests) among them unless
+# -DQUILLIMORE_TOOLING_TESTS=OFF, as a distribution's build leaves them out.
+# GoogleTest is hidden as CMake hides a package it is told not to find.
+set -euo pipefail
+: "${SOURCE_DIR:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/private_dirs.sh
+. "$SOURCE_DIR/tests/private_dirs.sh"
+private_dirs "$work"
+# shellcheck source=tests/needs.sh
+. "$SOURCE_DIR/tests/needs.sh"
+needs cmake:cmake /usr/include/gtest/gtest.h:libgtest-dev
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+off_line="-- Tests off: GoogleTest not found (Debian package libgtest-dev); -DBUILD_TESTING=ON asks for them"
+hidden=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+# Each case: a name; configure's arguments; ok or stops; BUILD_TESTING in
+# the cache afterwards (for a configure that went on); the tests labelled
+# tooling, where the tests are on.
+tooling="scripts.actionlint scripts.sdl_source scripts.commands scripts.web scripts.needs"
+cases=(
+    "no GoogleTest, a plain configure|$hidden|ok|OFF|"
+    "no GoogleTest, the tests asked for|$hidden -DBUILD_TESTING=ON|stops||"
+    "no GoogleTest, the dev preset|--preset dev $hidden|stops||"
+    "GoogleTest, a plain configure||ok|ON|$tooling"
+    "GoogleTest, the tooling's tests left out|-DQUILLIMORE_TOOLING_TESTS=OFF|ok|ON|"
+)
+n=0
+for case in "${cases[@]}"; do
+    IFS='|' read -r name arguments outcome testing wanted <<<"$case"
+    n=$((n + 1))
+    build=$work/build$n
+    status=0
+    # shellcheck disable=SC2086  # the case's arguments, one a word
+    cmake -S "$SOURCE_DIR" -B "$build" $arguments >"$work/configure$n.log" 2>&1 || status=$?
+    log=$(cat "$work/configure$n.log")
+    lines=$(grep -c 'Tests off' <<<"$log" || true)
+    if [ "$outcome" = stops ]; then
+        [ "$status" -ne 0 ] || fail "$name: configure went on: $log"
+        grep -q 'GTest' <<<"$log" || fail "$name: the error does not name GoogleTest: $log"
+        [ "$lines" = 0 ] || fail "$name: the tests turned off instead: $log"
+        echo "$name: configure stopped, naming GTest"
+        continue
+    fi
+    [ "$status" -eq 0 ] || fail "$name: configure failed: $log"
+    grep -qx "BUILD_TESTING:BOOL=$testing" "$build/CMakeCache.txt" ||
+        fail "$name: $(grep '^BUILD_TESTING' "$build/CMakeCache.txt"), not $testing"
+    if [ "$testing" = ON ]; then
+        [ "$lines" = 0 ] || fail "$name: $log"
+        listed=$(ctest --test-dir "$build" -N -L tooling | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+        [ "$listed" = "${wanted:+$wanted }" ] || fail "$name: the tests labelled tooling are \"$listed\", not \"$wanted\""
+        scripts=$(ctest --test-dir "$build" -N -R '^scripts\.' | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+        [ "$scripts" = "$listed" ] || fail "$name: scripts.* tests \"$scripts\", labelled tooling \"$listed\""
+        echo "$name: the tests on, ${wanted:-none} labelled tooling"
+        continue
+    fi
+    if [ "$lines" != 1 ] || ! grep -qxF -- "$off_line" <<<"$log"; then
+        fail "$name: not the one line \"$off_line\": $log"
+    fi
+    cmake --build "$build" -j 2 >"$work/build$n.log" 2>&1 || fail "$name: the build failed: $(tail -n 30 "$work/build$n.log")"
+    [ -x "$build/quillimore" ] || fail "$name: no program built"
+    echo "$name: one line, the tests off, the program built"
+done

@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# needs.sh: what a shell test needs besides the build, stated at its top and
+# checked before it starts anything. Where something is missing, the test
+# says so in one line and is skipped (status 77, ctest's SKIP_RETURN_CODE),
+# or fails where QUILLIMORE_NO_SKIP is set, as ./scripts/test sets it. A test
+# never installs anything: the scripts it runs skip too (scripts/deps.sh).
+#   needs WHAT:PACKAGE...
+# WHAT is a command on PATH, an absolute path (a glob: one match will do),
+# or locale:NAME; PACKAGE is the Debian package that brings it.
+#   need_lists LIST...   scripts/deps.sh's lists, by package
+export QUILLIMORE_NO_INSTALL=1
+# shellcheck source=scripts/deps.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/deps.sh"
+
+needs() {
+    local entry what package missing=()
+    for entry in "$@"; do
+        what=${entry%:*}
+        package=${entry##*:}
+        case $what in
+        locale:*)
+            # A locale that is not there leaves the C one's character set.
+            [ "$(LC_ALL=${what#locale:} locale charmap 2>/dev/null)" = UTF-8 ] ;;
+        /*) compgen -G "$what" >/dev/null ;;
+        *) command -v "$what" >/dev/null 2>&1 ;;
+        esac || missing+=("${what#locale:}|$package")
+    done
+    [ ${#missing[@]} -eq 0 ] || cannot_run "${missing[@]}"
+}
