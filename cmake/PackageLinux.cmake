@@ -3,6 +3,8 @@
 # release preset's build. Both hold the same files, but for the licence: the
 # Debian package has its copyright file and changelog (component debian), the
 # RPM has LICENSE (component licence); cmake/CPackGenerators.cmake picks.
+# Neither has the plain install's NEWS.md and README.md (component
+# documentation).
 set(CPACK_PACKAGE_NAME quillimore)
 set(CPACK_PACKAGE_VENDOR "The Quillimore developers")
 set(CPACK_PACKAGE_CONTACT "${QUILLIMORE_PACKAGE_MAINTAINER}")
@@ -12,6 +14,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackGenerators.cmake")
+# Folders 0755 whatever the umask (see cmake/Reproducible.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_RPM_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
@@ -52,7 +56,9 @@ endif()
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 # Marked as the licence, which rpm installs even where it leaves out documentation.
-set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/quillimore/LICENSE")
+if(QUILLIMORE_INSTALL_LICENSE)
+  set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/quillimore/LICENSE")
+endif()
 # The same package from the same source: no build host, the build time and
 # the files' times from SOURCE_DATE_EPOCH (see cmake/Reproducible.cmake).
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${QUILLIMORE_PACKAGE_MAINTAINER}

@@ -29,7 +29,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 
 # Folders made by an install or a package are 0755 whatever the umask
-# (files get their modes from the install rules).
+# (files get their modes from the install rules). CMake makes them with
+# these permissions, but through mkdir(), which the umask still cuts (0700
+# under umask 077), so cmake/Install.cmake sets the folders an install made
+# to them afterwards, and cmake/PackageModes.cmake every folder of the
+# Linux packages' trees before cpack packs them.
 set(quillimore_directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${quillimore_directory_permissions})

@@ -9,6 +9,10 @@
 # and man --warnings on what they hold, and the unpacked Debian package run.
 set -euo pipefail
 : "${BUILD_DIR:?}" "${SOURCE_DIR:?}"
+# The strictest umask a user sets: what the install and the packages make is
+# still readable by all (folders 0755), as the folders' checks below and
+# lintian's non-standard-dir-perm hold it.
+umask 077
 # The tools whose messages are read here (readelf, appstreamcli, rpmlint, man)
 # speak English, and cpack names non-ASCII files only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
@@ -96,9 +100,13 @@ check_icons() {  # PREFIX
 # 1. cmake --install of this build, as a user installs into ~/.local.
 prefix=$work/home/.local
 cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
-for file in bin/quillimore share/doc/quillimore/LICENSE $common; do
+for file in bin/quillimore share/doc/quillimore/LICENSE share/doc/quillimore/README.md $common; do
     [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
+# NEWS.md as the upstream changelog, under the name Debian's policy gives it.
+cmp -s "$prefix/share/doc/quillimore/changelog" "$SOURCE_DIR/NEWS.md" || fail "NEWS.md not installed as the changelog"
+folders=$(find "$prefix" -type d ! -perm 0755 -printf '%m %p\n')
+[ -z "$folders" ] || fail "folders of the install under umask 077 not 0755: $folders"
 [ ! -e "$prefix/share/doc/quillimore/copyright" ] || fail "the Debian copyright file in a plain install"
 [ "$(HOME=$work/home resolve_exec "" "$prefix/share/applications/$id.desktop")" = "$prefix/bin/quillimore" ] ||
     fail "Exec does not resolve to $prefix/bin/quillimore"
@@ -109,8 +117,15 @@ check_icons "$prefix"
 out=$(SDL_VIDEODRIVER=no-such-driver "$prefix/bin/quillimore" || true)
 case "$out" in "Error in CSDL::Init : "*) ;; *) fail "installed program printed: $out" ;; esac
 
-# 2. The release build and both packages.
-cmake -S "$SOURCE_DIR" --preset release -B "$work/release" >"$work/release.log" 2>&1 ||
+# 2. The release build and both packages, the metainfo's developer in the
+# form of the AppStream that checks it below (AppStream 1.0 calls the
+# default form deprecated; 0.16 does not know the other).
+form=name
+version=$(appstreamcli --version 2>/dev/null | grep -oE '[0-9]+\.[0-9]+' | head -n 1) ||
+    fail "appstreamcli --version: $(appstreamcli --version 2>&1)"
+if [ "${version%%.*}" -ge 1 ]; then form=id; fi
+cmake -S "$SOURCE_DIR" --preset release -B "$work/release" -DQUILLIMORE_METAINFO_DEVELOPER=$form \
+    >"$work/release.log" 2>&1 ||
     fail "release configure: $(cat "$work/release.log")"
 cmake --build "$work/release" -j 3 >>"$work/release.log" 2>&1 || fail "release build: $(cat "$work/release.log")"
 for generator in DEB RPM; do
@@ -150,6 +165,13 @@ for file in bin/quillimore share/doc/quillimore/copyright share/doc/quillimore/c
     [ -s "$root/usr/$file" ] || fail "not in the .deb: $file"
 done
 [ ! -e "$root/usr/share/doc/quillimore/LICENSE" ] || fail "LICENSE beside the copyright file"
+for file in changelog README.md; do
+    [ ! -e "$root/usr/share/doc/quillimore/$file" ] || fail "$file in the .deb, beside its changelog.gz"
+done
+folders=$(dpkg-deb -c "$deb" | grep '^d' | grep -v '^drwxr-xr-x ' || true)
+[ -z "$folders" ] || fail "folders of the .deb made under umask 077 not 0755: $folders"
+folders=$(rpm -qlvp "$rpm" | grep '^d' | grep -v '^drwxr-xr-x ' || true)
+[ -z "$folders" ] || fail "folders of the RPM made under umask 077 not 0755: $folders"
 check_icons "$root/usr"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/quillimore/copyright" || fail "copyright is not DEP-5"

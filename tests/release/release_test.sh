@@ -9,7 +9,8 @@
 # files is refused unless asked to replace it, and one of a few parts keeps
 # the others' files. Its source archive builds without .git, taking its date
 # from .source-date-epoch, and every date and version the packages state
-# comes from that date, project(VERSION) and NEWS.md.
+# comes from that date, project(VERSION) and NEWS.md, whatever
+# SOURCE_DATE_EPOCH a packager sets.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -122,7 +123,20 @@ items=$(sed -n "/^## $version\$/,/^## /p" "$src/NEWS.md" | grep -c '^- ')
 [ "$(grep -c '<li>' "$build/org.quillimore.quillimore.metainfo.xml")" = "$items" ] || fail "metainfo items"
 first_item=$(sed -n "/^## $version\$/,/^## /p" "$src/NEWS.md" | sed -n '/^- /{N;s/^- //;s/\n  / /;p;q}')
 grep -qF "<li>$first_item" "$build/org.quillimore.quillimore.metainfo.xml" || fail "metainfo item: $first_item"
-echo "source archive: builds without .git, dated $day"
+# A packager's SOURCE_DATE_EPOCH, of another day (dpkg's, from
+# debian/changelog): the dates stated stay the release's, the packages'
+# time is the packager's.
+other=$((epoch + 9 * 86400))
+out=$(cd "$src" && SOURCE_DATE_EPOCH=$other cmake --preset release -B "$work/other-day" 2>&1) ||
+    fail "configure with SOURCE_DATE_EPOCH of another day: $out"
+grep -q "Release date: $day (from .source-date-epoch)" <<<"$out" || fail "release date: $out"
+grep -q "<release version=\"$version\" date=\"$day\">" "$work/other-day/org.quillimore.quillimore.metainfo.xml" ||
+    fail "metainfo release with SOURCE_DATE_EPOCH of another day: $(grep '<release ' "$work/other-day/org.quillimore.quillimore.metainfo.xml")"
+grep -q "^\.TH QUILLIMORE 1 $day " "$work/other-day/quillimore.1" ||
+    fail "man page with SOURCE_DATE_EPOCH of another day: $(grep '^\.TH' "$work/other-day/quillimore.1")"
+grep -q "^set(CPACK_QUILLIMORE_SOURCE_DATE_EPOCH \"$other\")" "$work/other-day/CPackConfig.cmake" ||
+    fail "the packages' time with SOURCE_DATE_EPOCH of another day: $(grep SOURCE_DATE_EPOCH "$work/other-day/CPackConfig.cmake")"
+echo "source archive: builds without .git, dated $day, and so with SOURCE_DATE_EPOCH of another day"
 
 # The test command's quick stages, in the archive, where distributions run
 # the tests: nothing there may ask git.
