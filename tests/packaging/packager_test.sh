@@ -113,8 +113,9 @@ if tar -tzf "$tarball" | grep -q '^[^/]*/debian/'; then
 fi
 
 # The tags lintian may give: those of this test's own debian/, none from
-# upstream's files. Empty for now: the packaging here is lintian-clean.
-allowed_tags=()
+# upstream's files. Its changelog's one entry closes no bug, as a first
+# upload's would (its ITP).
+allowed_tags=(initial-upload-closes-no-bugs)
 
 # 2. The packager's build: the archive as quillimore_VERSION.orig.tar.gz,
 # unpacked with this debian/ added, built as the ordinary user, and its

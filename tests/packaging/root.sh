@@ -13,10 +13,11 @@
 #                               and the .debs of DOWNLOAD, with what they
 #                               depend on, in apt's cache beside its package
 #                               lists, so that apt installs them without
-#                               network. Made once for its key: root.sh,
-#                               SUITE, the lists, the mirror and the hash of
-#                               the archive's package index. Needs the
-#                               network only when it makes the root.
+#                               network. Made once for its key: how it is
+#                               made (root_make), SUITE, the lists, the
+#                               mirror and the hash of the archive's
+#                               package index. Needs the network only when
+#                               it makes the root.
 #   root_unpack DIR             unpacks ROOT_ENTRY's root into DIR (new)
 #   root_run DIR WHO BWRAP_OPTION... -- COMMAND...
 #                               runs COMMAND in the root at DIR as WHO (root,
@@ -74,7 +75,7 @@ root_entry() {
         echo "$name $suite $arch $mirror $index"
         echo "$include"
         echo "$download"
-        cat "${BASH_SOURCE[0]}"
+        declare -f root_make
     } | sha256sum | cut -c 1-16)
     ROOT_ENTRY=$cache/root-$name-$suite-$key
     # Two runs make a root once: the second waits for the first (an hour at
