@@ -77,9 +77,9 @@ trap 'exit 143' TERM
 private_dirs "$work/host" --home
 WORK=$work/host
 
-# What each root holds. The packager's: the build tools, lintian, and the
-# Build-Depends of the debian/ here, all of them or (minimal) those outside
-# the pkg.quillimore.minimal profile.
+# What each root holds. The packager's: the build tools and the
+# Build-Depends of the debian/ here, all of them with lintian, or (minimal)
+# those outside the pkg.quillimore.minimal profile alone.
 control=$source_dir/tests/packaging/debian/control
 build_depends() {  # all | minimal
     awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
@@ -90,7 +90,7 @@ build_depends() {  # all | minimal
             print name
         }' | sort -u | tr '\n' ' '
 }
-tools="build-essential debhelper lintian"
+tools="build-essential debhelper"
 # The installs' root: nothing but apt, with what the packages depend on and
 # recommend waiting in apt's cache.
 runtime="libsdl2-2.0-0 libdecor-0-plugin-1-cairo libstdc++6 libgcc-s1"
@@ -122,7 +122,9 @@ allowed_tags=(initial-upload-closes-no-bugs)
 # ctest results read from the log. Sets BUILT (the .changes) and RESULT.
 packager_build() {  # SUITE all|minimal
     local suite=$1 which=$2 root=$work/$1-$2 profile=() log
-    root_entry "build-$which" "$suite" "$tools $(build_depends "$which")" ""
+    local checker=lintian
+    [ "$which" = all ] || checker=
+    root_entry "build-$which" "$suite" "$tools $checker $(build_depends "$which")" ""
     root_unpack "$root"
     local home=$root/home/builder
     cp "$tarball" "$home/quillimore_$version.orig.tar.gz"
@@ -162,7 +164,7 @@ lintian_check() {  # SUITE ROOT
     done
     [ -z "$tags" ] || fail "$suite: lintian's tags on the packager's build:
 $tags"
-    say "$suite: lintian --pedantic on the packager's build: no tags"
+    say "$suite: lintian --pedantic on the packager's build: no tags but ${allowed_tags[*]:-none}"
 }
 
 # 3. A package installed into a clean root with apt alone, run on Xvfb,
