@@ -145,7 +145,7 @@ packager_build() {  # SUITE all|minimal
     local summary skipped
     summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1) ||
         fail "$suite, $which Build-Depends: dh_auto_test ran no tests (no ctest summary in the log)"
-    skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* \*\*\*Skipped' "$log" || true)
+    skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
     RESULT="$summary, $skipped skipped, in $((SECONDS - begun)) s"
     BUILT=$root/home/builder/quillimore_${version}-1_$(dpkg --print-architecture).changes
     [ -f "$BUILT" ] || fail "$suite: dpkg-buildpackage made no $(basename "$BUILT")"

@@ -103,12 +103,16 @@ root_make() {
     hooks+=(--customize-hook="echo 'builder:x:$ROOT_USER_ID:' >>\"\$1/etc/group\"")
     hooks+=(--customize-hook="mkdir -p \"\$1/home/builder\" && chown $ROOT_USER_ID:$ROOT_USER_ID \"\$1/home/builder\"")
     if [ -n "$download" ]; then
-        # Left in apt's cache, with the lists, for an install without network.
-        hooks+=(--customize-hook="chroot \"\$1\" apt-get install -y -q --download-only $download")
+        # Left in apt's cache, with the lists, for an install without network;
+        # with what they recommend, which apt installs too (mmdebstrap's own
+        # settings leave recommendations out).
+        hooks+=(--customize-hook="chroot \"\$1\" apt-get install -y -q --download-only -o APT::Install-Recommends=true $download")
         hooks+=(--skip=cleanup/apt)
     fi
     local includes=()
-    [ -z "$include" ] || includes=(--include="${include// /,}")
+    local packages
+    read -ra packages <<<"$include"
+    [ ${#packages[@]} -eq 0 ] || includes=(--include="$(IFS=,; echo "${packages[*]}")")
     if ! timeout 3600 mmdebstrap --variant=apt "${includes[@]}" "${hooks[@]}" \
         "$suite" "$new/root.tar" "$mirror" >"$new.log" 2>&1; then
         tail -n 30 "$new.log" >&2
