@@ -187,7 +187,9 @@ installed_run() {  # SUITE DEB WHAT
     listing() { (cd "$root" && find . -xdev \( -path ./var/log -o -path ./var/cache -o -path ./var/lib/apt \
         -o -path ./var/lib/dpkg -o -path ./root -o -path ./tmp \) -prune -o -print | LC_ALL=C sort); }
     listing >"$before"
-    root_run "$root" root -- apt-get install -y -q --no-download "/root/$(basename "$deb")" \
+    # Without network (the root's), so that apt takes what it needs from its
+    # cache: apt-get's --no-download would refuse a package given by path.
+    root_run "$root" root -- apt-get install -y -q "/root/$(basename "$deb")" \
         >"$work/$suite-install.log" 2>&1 ||
         { tail -n 20 "$work/$suite-install.log" >&2; fail "$suite, $what: apt-get install ./$(basename "$deb") failed (above)"; }
     [ -x "$root/usr/bin/quillimore" ] || fail "$suite, $what: no /usr/bin/quillimore once installed"
