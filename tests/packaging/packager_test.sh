@@ -91,8 +91,11 @@ build_depends() {  # all | minimal
         }' | sort -u | tr '\n' ' '
 }
 tools="build-essential debhelper"
-# The installs' root: nothing but apt, with what the packages depend on and
-# recommend waiting in apt's cache.
+# The installs' root: apt and Mesa's OpenGL drivers, which every desktop
+# has and SDL loads at run time (the packages do not name them: without
+# them the program stops with "Couldn't find matching render driver"), with
+# what the packages depend on and recommend waiting in apt's cache.
+desktop="libgl1 libglx-mesa0 libgl1-mesa-dri"
 runtime="libsdl2-2.0-0 libdecor-0-plugin-1-cairo libstdc++6 libgcc-s1"
 
 # 1. The release's source archive and the project's own .deb, from a clone
@@ -179,7 +182,7 @@ display=${DISPLAY#:}
 
 installed_run() {  # SUITE DEB WHAT
     local suite=$1 deb=$2 what=$3 root=$work/$1-install
-    root_entry runtime "$suite" "" "$runtime"
+    root_entry runtime "$suite" "$desktop" "$runtime"
     root_remove "$root"
     root_unpack "$root"
     cp "$deb" "$root/root/"
@@ -198,7 +201,7 @@ installed_run() {  # SUITE DEB WHAT
     root_run "$root" builder --ro-bind /tmp/.X11-unix /tmp/.X11-unix -- DISPLAY=":$display" /usr/bin/quillimore \
         >"$out/out" 2>"$out/err" &
     PROGRAM_PID=$!
-    wait_for_window
+    wait_for_window || fail "$suite, $what: no window"
     sleep 0.5
     local x y
     x=$(awk '/Absolute upper-left X:/ { print $4 }' "$WORK/xwininfo")
