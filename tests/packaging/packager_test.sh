@@ -180,9 +180,14 @@ GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 start_xvfb "$work/host" || fail "no X server"
 display=${DISPLAY#:}
 
-installed_run() {  # SUITE DEB WHAT
-    local suite=$1 deb=$2 what=$3 root=$work/$1-install
-    root_entry runtime "$suite" "$desktop" "$runtime"
+installed_run() {  # SUITE DEB WHAT WHICH
+    local suite=$1 deb=$2 what=$3 which_deb=$4 root=$work/$1-install
+    # What apt will want: the package's own Depends and Recommends (their
+    # first alternatives), and the SDL runtime's.
+    local wanted
+    wanted=$(dpkg-deb -f "$deb" Depends Recommends | sed 's/^[A-Za-z-]*: //' | tr ',' '\n' |
+        sed 's/|.*//; s/(.*)//; s/:any//' | awk 'NF { print $1 }' | LC_ALL=C sort -u | tr '\n' ' ')
+    root_entry "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted"
     root_remove "$root"
     root_unpack "$root"
     cp "$deb" "$root/root/"
@@ -221,7 +226,7 @@ installed_run() {  # SUITE DEB WHAT
 $left"
     left=$(find "$root/var/lib/dpkg/info" -name 'quillimore*' -printf '%f\n')
     [ -z "$left" ] || fail "$suite, $what: dpkg still holds $left"
-    say "$suite, $what: installed by apt with $(grep -c '^Unpacking\|^Selecting' "$work/$suite-install.log" || true) packages, the ants drawn ($BLACK black, $TRAIL others), closed with status 0, purged"
+    say "$suite, $what: installed by apt with $(grep -c '^Unpacking' "$work/$suite-install.log" || true) packages, the ants drawn ($BLACK black, $TRAIL others), closed with status 0, purged"
     root_remove "$root"
 }
 
@@ -234,7 +239,7 @@ for suite in "${suites[@]}"; do
     root_remove "$work/$suite-all"
     packager_build "$suite" minimal
     root_remove "$work/$suite-minimal"
-    installed_run "$suite" "$work/$(basename "$packager_deb")" "the packager's package"
-    installed_run "$suite" "$own_deb" "the project's own package"
+    installed_run "$suite" "$work/$(basename "$packager_deb")" "the packager's package" packager
+    installed_run "$suite" "$own_deb" "the project's own package" upstream
     say "$suite: passed; every Build-Depends: $full_result; the minimal ones: $RESULT"
 done
