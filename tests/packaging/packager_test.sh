@@ -187,7 +187,7 @@ installed_run() {  # SUITE DEB WHAT WHICH
     local wanted
     wanted=$(dpkg-deb -f "$deb" Depends Recommends | sed 's/^[A-Za-z-]*: //' | tr ',' '\n' |
         sed 's/|.*//; s/(.*)//; s/:any//' | awk 'NF { print $1 }' | LC_ALL=C sort -u | tr '\n' ' ')
-    root_entry "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted"
+    ROOT_PACKAGE_FILE=$deb root_entry "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted"
     root_remove "$root"
     root_unpack "$root"
     cp "$deb" "$root/root/"

@@ -105,8 +105,15 @@ root_make() {
     if [ -n "$download" ]; then
         # Left in apt's cache, with the lists, for an install without network;
         # with what they recommend, which apt installs too (mmdebstrap's own
-        # settings leave recommendations out).
+        # settings leave recommendations out). A package file named in
+        # ROOT_PACKAGE_FILE is resolved as apt will resolve it when it is
+        # installed.
         hooks+=(--customize-hook="chroot \"\$1\" apt-get install -y -q --download-only -o APT::Install-Recommends=true $download")
+        if [ -n "${ROOT_PACKAGE_FILE:-}" ]; then
+            export ROOT_PACKAGE_FILE
+            # shellcheck disable=SC2016  # expanded by mmdebstrap's shell
+            hooks+=(--customize-hook='cp "$ROOT_PACKAGE_FILE" "$1/root/wanted.deb" && chroot "$1" apt-get install -y -q --download-only -o APT::Install-Recommends=true /root/wanted.deb && rm "$1/root/wanted.deb"')
+        fi
         hooks+=(--skip=cleanup/apt)
     fi
     local includes=()
