@@ -95,6 +95,12 @@ WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium firefox-esr web
 # shellcheck disable=SC2034  # read by the scripts that source this file
 DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget)
 
+# What the packager's build (tests/packaging/packager_test.sh) takes on top of
+# the tests: mmdebstrap to make the clean roots, bubblewrap to enter them
+# without network, and wget to read the archive's Release file.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+PACKAGER_PACKAGES=(mmdebstrap bubblewrap wget)
+
 # What the runtime stage (scripts/runtimes) takes on top of the test suite:
 # xz-utils to unpack the SDLs' sources, and the X11 headers they build with.
 # shellcheck disable=SC2034  # read by the scripts that source this file

@@ -100,7 +100,14 @@ check_icons() {  # PREFIX
 # 1. cmake --install of this build, as a user installs into ~/.local.
 prefix=$work/home/.local
 cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
-for file in bin/quillimore share/doc/quillimore/LICENSE share/doc/quillimore/README.md $common; do
+# LICENSE unless the build under test was configured without it, as a
+# distribution's is (QUILLIMORE_INSTALL_LICENSE=OFF); then never.
+licence=share/doc/quillimore/LICENSE
+if grep -qiE '^QUILLIMORE_INSTALL_LICENSE:BOOL=(OFF|0|FALSE|NO|N)$' "$BUILD_DIR/CMakeCache.txt"; then
+    [ ! -e "$prefix/$licence" ] || fail "LICENSE installed with QUILLIMORE_INSTALL_LICENSE=OFF"
+    licence=
+fi
+for file in bin/quillimore $licence share/doc/quillimore/README.md $common; do
     [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 # NEWS.md as the upstream changelog, under the name Debian's policy gives it.

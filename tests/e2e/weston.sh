@@ -12,6 +12,12 @@ WESTON_PID=
 # leak check would list the suppressions it used.
 export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 
+WESTON_LOCKS=()
+remove_weston_locks() {
+    [ ${#WESTON_LOCKS[@]} -eq 0 ] || rm -f "${WESTON_LOCKS[@]}"
+    WESTON_LOCKS=()
+}
+
 stop_weston() {
     [ -n "$WESTON_PID" ] || return 0
     kill -TERM "$WESTON_PID" 2>/dev/null || true
@@ -30,6 +36,7 @@ weston_cleanup() {
         kill -KILL "$PROGRAM_PID" 2>/dev/null || true
     fi
     stop_weston
+    remove_weston_locks
     cleanup
 }
 trap weston_cleanup EXIT
@@ -43,7 +50,7 @@ start_weston() {
     # window as it stays; no idle blanking or locking.
     printf '[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\nlocking=false\n' \
         >"$WORK/weston.ini"
-    env -u WAYLAND_SOCKET weston --config="$WORK/weston.ini" --socket="$WAYLAND_DISPLAY" \
+    unlocked env -u WAYLAND_SOCKET weston --config="$WORK/weston.ini" --socket="$WAYLAND_DISPLAY" \
         --idle-time=0 --debug --log="$WORK/weston.log" "$@" >"$WORK/weston.out" 2>&1 &
     WESTON_PID=$!
     for _ in $(seq 600); do
@@ -62,9 +69,25 @@ start_weston_xwayland() {
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] ||
         fail "cannot make /tmp/.X11-unix"
     # An output with room around the program's window, as a desktop has.
+    # Weston takes the first display without a lock file, but an Xvfb
+    # started with -displayfd (every other test's) makes none: in a fresh
+    # /tmp (a package build's) Weston took such a server's :0 and crashed.
+    # Each display with a socket but no lock file gets one of this test's
+    # while Weston picks, under the lock the Xvfb servers take while they
+    # pick (scripts/xvfb.sh); they go once it has.
+    display_lock
+    local socket number
+    for socket in /tmp/.X11-unix/X*; do
+        [ -S "$socket" ] || continue
+        number=${socket##*/X}
+        [ ! -e "/tmp/.X$number-lock" ] || continue
+        if (set -C && printf '%10d\n' "$$" >"/tmp/.X$number-lock") 2>/dev/null; then
+            WESTON_LOCKS+=("/tmp/.X$number-lock")
+        fi
+    done
     start_weston --backend=headless-backend.so --use-pixman --width=$((GRID_WIDTH * 8 / 5)) \
         --height=$((GRID_HEIGHT * 8 / 5)) --xwayland
-    local display="" socket
+    local display=""
     for _ in $(seq 600); do
         display=$(sed -n 's/.*xserver listening on display \(:[0-9][0-9]*\)$/\1/p' "$WORK/weston.log" |
             head -n 1)
@@ -72,6 +95,8 @@ start_weston_xwayland() {
         kill -0 "$WESTON_PID" 2>/dev/null || break
         sleep 0.05
     done
+    remove_weston_locks
+    display_unlock
     if [ -z "$display" ]; then
         # Weston takes the first display whose lock file it can make, and
         # gives XWayland up (Weston 10 then crashes) when it cannot replace

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A distribution's packager's build, and the packages as a user installs them.
+# The release's source archive (scripts/release, RELEASE_PARTS="source
+# linux", which also makes the project's own .deb) is given the minimal
+# debian/ beside this script (dh with CMake, no patch) and built with
+# dpkg-buildpackage -b as an ordinary user, without network, in a clean root
+# of each Debian release named (default: bookworm): once with every
+# Build-Depends, once with the program's own and GoogleTest alone (build
+# profile pkg.quillimore.minimal), where every test must pass or be skipped.
+# lintian then checks what the first made: a tag from upstream's files fails.
+# Then the packager's package and the project's own are each installed with
+# apt-get install ./…deb into a clean root whose apt has the packages'
+# dependencies already downloaded (so that apt resolves them itself, without
+# network); the installed /usr/bin/quillimore opens its window on an Xvfb of
+# this test's own, draws the ants and ends with status 0 on a close request;
+# apt-get purge leaves nothing of it.
+# The roots are made once with mmdebstrap and kept in the project's cache
+# (tests/packaging/root.sh). Needs root, mmdebstrap and bwrap, and the dev
+# build's helpers (BUILD_DIR, default build/); without them it says which in
+# one line and exits with 77.
+#   tests/packaging/packager_test.sh [SUITE...]     bookworm, trixie
+# JOBS sets the builds' parallel jobs (default 4).
+set -euo pipefail
+source_dir=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
+build_dir=${BUILD_DIR:-$source_dir/build}
+export LC_ALL=C.UTF-8
+jobs=${JOBS:-4}
+suites=("$@")
+[ ${#suites[@]} -gt 0 ] || suites=(bookworm)
+start=$SECONDS
+say() { printf 'packager: %s (at %d min %02d s)\n' "$1" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)); }
+fail() { echo "packager: FAIL: $*" >&2; exit 1; }
+skip() { echo "packager: skipped: $*"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "the roots are made with mmdebstrap and entered as two users, which needs root"
+for tool in mmdebstrap:mmdebstrap bwrap:bubblewrap wget:wget Xvfb:xvfb xwininfo:x11-utils import:imagemagick; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || skip "no ${tool%%:*} (Debian package ${tool#*:})"
+done
+for helper in close_window ant_colours; do
+    [ -x "$build_dir/tests/$helper" ] || skip "no $build_dir/tests/$helper: build the dev preset first"
+done
+bwrap --unshare-user --unshare-net --ro-bind / / true 2>/dev/null ||
+    skip "bwrap cannot make namespaces here (a container that forbids them?)"
+
+# shellcheck source=scripts/cache.sh
+. "$source_dir/scripts/cache.sh"
+# shellcheck source=tests/packaging/root.sh
+. "$source_dir/tests/packaging/root.sh"
+# shellcheck source=tests/release/lib.sh
+. "$source_dir/tests/release/lib.sh"
+# shellcheck source=scripts/xvfb.sh
+. "$source_dir/scripts/xvfb.sh"
+# shellcheck source=scripts/program_waits.sh
+. "$source_dir/scripts/program_waits.sh"
+
+# The roots are large: they are unpacked beside the cache, not in a TMPDIR
+# that may be a small tmpfs.
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
+mkdir -p "$cache"
+ROOT_CACHE=$cache
+work=$(mktemp -d "$cache/packager-run.XXXXXX") || fail "cannot make a folder in $cache"
+chmod 755 "$work"
+XVFB_PID='' PROGRAM_PID=''
+cleanup() {
+    local status=$?
+    if [ -n "$PROGRAM_PID" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then { kill "$XVFB_PID" && wait "$XVFB_PID"; } 2>/dev/null || true; fi
+    rm -rf --one-file-system "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# shellcheck source=tests/private_dirs.sh
+. "$source_dir/tests/private_dirs.sh"
+private_dirs "$work/host" --home
+WORK=$work/host
+
+# What each root holds. The packager's: the build tools and the
+# Build-Depends of the debian/ here, all of them with lintian, or (minimal)
+# those outside the pkg.quillimore.minimal profile alone.
+control=$source_dir/tests/packaging/debian/control
+build_depends() {  # all | minimal
+    awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
+        on && /^[^ ]/ { on = 0 } on' "$control" | tr ',' '\n' |
+        awk -v which="$1" 'NF {
+            if (which == "minimal" && /pkg\.quillimore\.minimal/) next
+            name = $1; if (name ~ /^debhelper-compat/) name = "debhelper"
+            print name
+        }' | sort -u | tr '\n' ' '
+}
+tools="build-essential debhelper"
+# The installs' root: apt and Mesa's OpenGL drivers, which every desktop
+# has and SDL loads at run time (the packages do not name them: without
+# them the program stops with "Couldn't find matching render driver"), with
+# what the packages depend on and recommend waiting in apt's cache.
+desktop="libgl1 libglx-mesa0 libgl1-mesa-dri"
+runtime="libsdl2-2.0-0 libdecor-0-plugin-1-cairo libstdc++6 libgcc-s1"
+
+# 1. The release's source archive and the project's own .deb, from a clone
+# of the commit under test tagged as its release.
+version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
+commit_under_test "$source_dir" "$work"
+say "the release's source archive and .deb of $(git -C "$REPO" rev-parse --short "$COMMIT")"
+git clone -q --no-hardlinks --no-checkout "$REPO" "$work/clone"
+git -C "$work/clone" checkout -q --detach "$COMMIT"
+git -C "$work/clone" tag "v$version"
+(cd "$work/clone" && RELEASE_PARTS="source linux" JOBS=$jobs scripts/release) >"$work/release.log" 2>&1 ||
+    { tail -n 30 "$work/release.log" >&2; fail "scripts/release failed (above, the end of its log)"; }
+dist=$work/clone/dist/$version
+tarball=$dist/quillimore-$version.tar.gz
+own_deb=$(ls "$dist"/quillimore_"$version"_*.deb)
+if tar -tzf "$tarball" | grep -q '^[^/]*/debian/'; then
+    fail "the source archive ships a debian/ folder, which Debian asks upstreams not to"
+fi
+
+# The tags lintian may give: those of this test's own debian/, none from
+# upstream's files. Its changelog's one entry closes no bug, as a first
+# upload's would (its ITP).
+allowed_tags=(initial-upload-closes-no-bugs)
+
+# 2. The packager's build: the archive as quillimore_VERSION.orig.tar.gz,
+# unpacked with this debian/ added, built as the ordinary user, and its
+# ctest results read from the log. Sets BUILT (the .changes) and RESULT.
+packager_build() {  # SUITE all|minimal
+    local suite=$1 which=$2 root=$work/$1-$2 profile=() log
+    local checker=lintian
+    [ "$which" = all ] || checker=
+    root_entry "build-$which" "$suite" "$tools $checker $(build_depends "$which")" ""
+    root_unpack "$root"
+    local home=$root/home/builder
+    cp "$tarball" "$home/quillimore_$version.orig.tar.gz"
+    tar -C "$home" -xzf "$tarball"
+    cp -r "$source_dir/tests/packaging/debian" "$home/quillimore-$version/debian"
+    chown -R "$ROOT_USER_ID:$ROOT_USER_ID" "$home"
+    [ "$which" = all ] || profile=(-Ppkg.quillimore.minimal)
+    log=$work/$suite-$which.log
+    say "$suite, $which Build-Depends: dpkg-buildpackage -us -uc -b${profile[*]:+ ${profile[*]}}, as an ordinary user, without network"
+    local begun=$SECONDS
+    if ! root_run "$root" builder -- DEB_BUILD_OPTIONS="parallel=$jobs" \
+        bash -c 'cd ~/quillimore-'"$version"' && dpkg-buildpackage -us -uc -b "$@"' build \
+        ${profile[@]+"${profile[@]}"} >"$log" 2>&1; then
+        grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|\*\*\*|FAIL' "$log" | tail -n 40 >&2 || true
+        tail -n 30 "$log" >&2
+        fail "$suite, $which Build-Depends: dpkg-buildpackage failed (above, the end of its log)"
+    fi
+    local summary skipped
+    summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1) ||
+        fail "$suite, $which Build-Depends: dh_auto_test ran no tests (no ctest summary in the log)"
+    skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
+    RESULT="$summary, $skipped skipped, in $((SECONDS - begun)) s"
+    BUILT=$root/home/builder/quillimore_${version}-1_$(dpkg --print-architecture).changes
+    [ -f "$BUILT" ] || fail "$suite: dpkg-buildpackage made no $(basename "$BUILT")"
+    say "$suite, $which Build-Depends: $RESULT"
+}
+
+lintian_check() {  # SUITE ROOT
+    local suite=$1 root=$2 tags
+    root_run "$root" builder -- lintian --pedantic --display-info --display-experimental --fail-on none \
+        --tag-display-limit 0 "/home/builder/$(basename "$BUILT")" >"$work/$suite-lintian.log" 2>&1 ||
+        fail "$suite: lintian failed: $(tail -n 20 "$work/$suite-lintian.log")"
+    tags=$(grep -E '^[EWIPXO]: ' "$work/$suite-lintian.log" || true)
+    local tag
+    for tag in ${allowed_tags[@]+"${allowed_tags[@]}"}; do
+        tags=$(grep -v " $tag\( \|$\)" <<<"$tags" || true)
+    done
+    [ -z "$tags" ] || fail "$suite: lintian's tags on the packager's build:
+$tags"
+    say "$suite: lintian --pedantic on the packager's build: no tags but ${allowed_tags[*]:-none}"
+}
+
+# 3. A package installed into a clean root with apt alone, run on Xvfb,
+# closed, purged.
+figures=$("$build_dir/tests/ant_colours" --figures)
+eval "$figures"
+GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
+# shellcheck source=tests/e2e/picture.sh
+. "$source_dir/tests/e2e/picture.sh"
+start_xvfb "$work/host" || fail "no X server"
+display=${DISPLAY#:}
+
+installed_run() {  # SUITE DEB WHAT WHICH
+    local suite=$1 deb=$2 what=$3 which_deb=$4 root=$work/$1-install
+    # What apt will want: the package's own Depends and Recommends (their
+    # first alternatives), and the SDL runtime's.
+    local wanted
+    wanted=$(dpkg-deb -f "$deb" Depends Recommends | sed 's/^[A-Za-z-]*: //' | tr ',' '\n' |
+        sed 's/|.*//; s/(.*)//; s/:any//' | awk 'NF { print $1 }' | LC_ALL=C sort -u | tr '\n' ' ')
+    ROOT_PACKAGE_FILE=$deb root_entry "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted"
+    root_remove "$root"
+    root_unpack "$root"
+    cp "$deb" "$root/root/"
+    local before=$work/$suite-before after=$work/$suite-after
+    listing() { (cd "$root" && find . -xdev \( -path ./var/log -o -path ./var/cache -o -path ./var/lib/apt \
+        -o -path ./var/lib/dpkg -o -path ./root -o -path ./tmp \) -prune -o -print | LC_ALL=C sort); }
+    listing >"$before"
+    # Without network (the root's), so that apt takes what it needs from its
+    # cache: apt-get's --no-download would refuse a package given by path.
+    root_run "$root" root -- apt-get install -y -q "/root/$(basename "$deb")" \
+        >"$work/$suite-install.log" 2>&1 ||
+        { tail -n 20 "$work/$suite-install.log" >&2; fail "$suite, $what: apt-get install ./$(basename "$deb") failed (above)"; }
+    [ -x "$root/usr/bin/quillimore" ] || fail "$suite, $what: no /usr/bin/quillimore once installed"
+
+    local out=$work/host
+    root_run "$root" builder --ro-bind /tmp/.X11-unix /tmp/.X11-unix -- DISPLAY=":$display" /usr/bin/quillimore \
+        >"$out/out" 2>"$out/err" &
+    PROGRAM_PID=$!
+    wait_for_window || fail "$suite, $what: no window"
+    sleep 0.5
+    local x y
+    x=$(awk '/Absolute upper-left X:/ { print $4 }' "$WORK/xwininfo")
+    y=$(awk '/Absolute upper-left Y:/ { print $4 }' "$WORK/xwininfo")
+    import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+    read_ant_picture "$WORK/shot.png"
+    "$build_dir/tests/close_window" Quillimore 10 || fail "$suite, $what: the window did not close"
+    wait_program 10
+    [ "$STATUS" = 0 ] || fail "$suite, $what: status after the close request: $STATUS ($(cat "$out/err"))"
+
+    root_run "$root" root -- apt-get purge -y -q quillimore >>"$work/$suite-install.log" 2>&1 ||
+        { tail -n 20 "$work/$suite-install.log" >&2; fail "$suite, $what: apt-get purge failed (above)"; }
+    listing >"$after"
+    local left
+    left=$(comm -13 "$before" "$after" | grep -i quillimore || true)
+    [ -z "$left" ] || fail "$suite, $what: apt-get purge left:
+$left"
+    left=$(find "$root/var/lib/dpkg/info" -name 'quillimore*' -printf '%f\n')
+    [ -z "$left" ] || fail "$suite, $what: dpkg still holds $left"
+    say "$suite, $what: installed by apt with $(grep -c '^Unpacking' "$work/$suite-install.log" || true) packages, the ants drawn ($BLACK black, $TRAIL others), closed with status 0, purged"
+    root_remove "$root"
+}
+
+for suite in "${suites[@]}"; do
+    packager_build "$suite" all
+    full_result=$RESULT
+    lintian_check "$suite" "$work/$suite-all"
+    packager_deb=$(dirname "$BUILT")/quillimore_${version}-1_$(dpkg --print-architecture).deb
+    cp "$packager_deb" "$work/"
+    root_remove "$work/$suite-all"
+    packager_build "$suite" minimal
+    root_remove "$work/$suite-minimal"
+    installed_run "$suite" "$work/$(basename "$packager_deb")" "the packager's package" packager
+    installed_run "$suite" "$own_deb" "the project's own package" upstream
+    say "$suite: passed; every Build-Depends: $full_result; the minimal ones: $RESULT"
+done
