@@ -5,8 +5,10 @@
 # the wait at once with status 143, and no waiting flock is left behind.
 # Each case: a name, the command, the lock under the cache, and the package
 # lists the script installs first (without them the case would wait on that
-# install instead, so the test is skipped with a line). scripts/debian13's wait is
-# tests/debian13_test.sh's, as that script reads the network first.
+# install instead, so the test is skipped with a line). scripts/windows waits
+# twice: for its SDL2 build's entry, then, with that held, for SDL2's source
+# (scripts/web shares both waits, scripts/sdl-source.sh's). scripts/debian13's
+# wait is tests/debian13_test.sh's, as that script reads the network first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -21,6 +23,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cases=(
     "scripts/runtimes|scripts/runtimes sdl2-2.0.14|sdl-runtimes/sdl2-2.0.14.lock|BUILD_PACKAGES TEST_PACKAGES RUNTIME_PACKAGES"
+    "scripts/windows|scripts/windows|sdl2-windows.lock|BUILD_PACKAGES WINDOWS_PACKAGES"
+    "scripts/windows, SDL2's source|scripts/windows|sdl2-source.lock|BUILD_PACKAGES WINDOWS_PACKAGES"
+    "scripts/cross|scripts/cross arm64 --sysroot|sysroot-arm64.lock|BUILD_PACKAGES CROSS_PACKAGES"
 )
 # shellcheck source=tests/needs.sh
 . "$source_dir/tests/needs.sh"
@@ -35,7 +40,8 @@ for case_line in "${cases[@]}"; do
     flock 3
     echo "pid $$, lock_wait_test, holding it" >"$lock_file"
     read -r -a words <<<"$command"
-    (cd "$source_dir" && XDG_CACHE_HOME=$cache exec "${words[@]}") >"$work/out" 2>&1 &
+    # scripts/windows makes its build folder first: here, not in the clone.
+    (cd "$source_dir" && XDG_CACHE_HOME=$cache WINDOWS_BUILD_DIR=$work/build exec "${words[@]}") >"$work/out" 2>&1 &
     pid=$!
     pids+=("$pid")
     expected="waiting for another run that holds $lock_file (pid $$, lock_wait_test, holding it)"
