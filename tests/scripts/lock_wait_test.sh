@@ -29,6 +29,8 @@ cases=(
 )
 # shellcheck source=tests/needs.sh
 . "$source_dir/tests/needs.sh"
+# shellcheck source=tests/signals.sh
+. "$source_dir/tests/signals.sh"
 for case_line in "${cases[@]}"; do
     IFS='|' read -r name command lock lists <<<"$case_line"
     # shellcheck disable=SC2086  # one list name a word
@@ -51,15 +53,7 @@ for case_line in "${cases[@]}"; do
         sleep 0.1
     done
     grep -qF "$expected" "$work/out" || fail "$name: no line naming whom it waits for within 30 s: $(cat "$work/out")"
-    kill -TERM "$pid"
-    for ((i = 0; i < 20; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$name still waits 2 s after SIGTERM"
-    status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 143 ] || fail "$name ended with status $status after SIGTERM, not 143"
+    ends_at_sigterm "$pid" "$name, waiting," "$work/out"
     # A flock still waiting on that file, the script's orphan.
     sleep 0.2
     for fd in /proc/[0-9]*/fd/*; do
