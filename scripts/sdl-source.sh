@@ -65,8 +65,7 @@ fetch_sdl_source() {
         cache_ready "$cache/sdl2-source" && return 0
         need_writable_cache "SDL2's source"
     fi
-    exec 8>"$cache/sdl2-source.lock"
-    flock 8
+    cache_lock 8 "$cache/sdl2-source.lock"
     if cache_ready "$cache/sdl2-source"; then
         flock -u 8
         return 0
@@ -88,9 +87,10 @@ fetch_sdl_source() {
     flock -u 8
 }
 
-# Takes a cache entry's lock on descriptor 9, saying so while another run
-# holds it. In a cache that cannot be written it takes none and sets
-# cache_read_only: what the cache holds complete is used as it is.
+# Takes a cache entry's lock on descriptor 9 with cache_lock, which names
+# the run that holds it while it waits, and ends at once at a signal. In a
+# cache that cannot be written it takes none and sets cache_read_only: what
+# the cache holds complete is used as it is.
 #   lock_sdl_cache LOCK-FILE
 lock_sdl_cache() {
     cache_read_only=
@@ -101,8 +101,7 @@ lock_sdl_cache() {
         exec 9</dev/null
         return 0
     fi
-    exec 9>>"$1"
-    flock -n 9 || { echo "waiting for another run that holds $1" >&2; flock 9; }
+    cache_lock 9 "$1"
 }
 
 # Stops with one line when WHAT must be made in a cache that cannot be written.

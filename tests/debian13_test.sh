@@ -25,6 +25,8 @@ cd "$source_dir"
 . scripts/cache.sh
 # shellcheck source=scripts/root.sh
 . scripts/root.sh
+# shellcheck source=tests/signals.sh
+. tests/signals.sh
 fail() { echo "FAIL: $*" >&2; exit 1; }
 if grep -qx 'VERSION_ID="13"' /etc/os-release 2>/dev/null; then
     echo "debian13_test: skipped: this system is Debian 13, where the stage does not run"
@@ -139,15 +141,7 @@ flock 3
 echo "pid $$, debian13_test, holding it" >"$lock"
 start "$work/wait.log" "echo standin ran"
 await "$work/wait.log" "waiting for another run that holds $lock (pid $$, debian13_test, holding it)" 30
-kill -TERM "$pid"
-for ((i = 0; i < 20; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "a run waiting for a lock still runs 2 s after SIGTERM"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 143 ] || fail "a run waiting for a lock ended with status $status after SIGTERM, not 143"
+ends_at_sigterm "$pid" "a run waiting for a lock" "$work/wait.log"
 flock -u 3
 exec 3>&-
 nothing_left "after SIGTERM while waiting"

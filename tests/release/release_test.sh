@@ -26,6 +26,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
 # shellcheck source=tests/release/lib.sh
 . "$source_dir/tests/release/lib.sh"
+# shellcheck source=tests/signals.sh
+. "$source_dir/tests/signals.sh"
 commit_under_test "$source_dir" "$work"
 commit=$COMMIT
 
@@ -242,12 +244,7 @@ pid=$!
 waiting_for "$work/waiting.log" "$pid"
 grep -q "waiting for the other release into $work/release/dist that holds $lock (the test's stand-in)" "$work/waiting.log" ||
     fail "the waiting line: $(cat "$work/waiting.log")"
-kill -TERM "$pid"
-since=$SECONDS
-status=0
-wait "$pid" || status=$?
-[ "$status" = 143 ] || fail "interrupted while waiting: status $status: $(cat "$work/waiting.log")"
-[ $((SECONDS - since)) -le 2 ] || fail "a SIGTERM ended the wait only after $((SECONDS - since)) s"
+ends_at_sigterm "$pid" "a release waiting for the lock" "$work/waiting.log"
 sleep 0.2
 for proc in /proc/[0-9]*; do
     [ "$(readlink "$proc/fd/9" 2>/dev/null)" != "$lock" ] || fail "left waiting: $(tr '\0' ' ' <"$proc/cmdline")"

@@ -5,8 +5,10 @@
 # the wait at once with status 143, and no waiting flock is left behind.
 # Each case: a name, the command, the lock under the cache, and the package
 # lists the script installs first (without them the case would wait on that
-# install instead, so the test is skipped with a line). scripts/debian13's wait is
-# tests/debian13_test.sh's, as that script reads the network first.
+# install instead, so the test is skipped with a line). scripts/windows waits
+# twice: for its SDL2 build's entry, then, with that held, for SDL2's source
+# (scripts/web shares both waits, scripts/sdl-source.sh's). scripts/debian13's
+# wait is tests/debian13_test.sh's, as that script reads the network first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -21,9 +23,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cases=(
     "scripts/runtimes|scripts/runtimes sdl2-2.0.14|sdl-runtimes/sdl2-2.0.14.lock|BUILD_PACKAGES TEST_PACKAGES RUNTIME_PACKAGES"
+    "scripts/windows|scripts/windows|sdl2-windows.lock|BUILD_PACKAGES WINDOWS_PACKAGES"
+    "scripts/windows, SDL2's source|scripts/windows|sdl2-source.lock|BUILD_PACKAGES WINDOWS_PACKAGES"
+    "scripts/cross|scripts/cross arm64 --sysroot|sysroot-arm64.lock|BUILD_PACKAGES CROSS_PACKAGES"
 )
 # shellcheck source=tests/needs.sh
 . "$source_dir/tests/needs.sh"
+# shellcheck source=tests/signals.sh
+. "$source_dir/tests/signals.sh"
 for case_line in "${cases[@]}"; do
     IFS='|' read -r name command lock lists <<<"$case_line"
     # shellcheck disable=SC2086  # one list name a word
@@ -35,7 +42,8 @@ for case_line in "${cases[@]}"; do
     flock 3
     echo "pid $$, lock_wait_test, holding it" >"$lock_file"
     read -r -a words <<<"$command"
-    (cd "$source_dir" && XDG_CACHE_HOME=$cache exec "${words[@]}") >"$work/out" 2>&1 &
+    # scripts/windows makes its build folder first: here, not in the clone.
+    (cd "$source_dir" && XDG_CACHE_HOME=$cache WINDOWS_BUILD_DIR=$work/build exec "${words[@]}") >"$work/out" 2>&1 &
     pid=$!
     pids+=("$pid")
     expected="waiting for another run that holds $lock_file (pid $$, lock_wait_test, holding it)"
@@ -45,15 +53,7 @@ for case_line in "${cases[@]}"; do
         sleep 0.1
     done
     grep -qF "$expected" "$work/out" || fail "$name: no line naming whom it waits for within 30 s: $(cat "$work/out")"
-    kill -TERM "$pid"
-    for ((i = 0; i < 20; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$name still waits 2 s after SIGTERM"
-    status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 143 ] || fail "$name ended with status $status after SIGTERM, not 143"
+    ends_at_sigterm "$pid" "$name, waiting," "$work/out"
     # A flock still waiting on that file, the script's orphan.
     sleep 0.2
     for fd in /proc/[0-9]*/fd/*; do

@@ -9,15 +9,22 @@
 // line, as does a Chromium that writes what is not its protocol. Then a test
 // killed outright (SIGKILL, alone or with its whole tree as ctest does at its
 // time limit) leaves no process running, and what it left is removed by the
-// next one, with a line.
+// next one, with a line. Last, this test itself, killed: by SIGTERM it
+// removes its own folder as it ends, and after a SIGKILL the next test
+// removes it, with a line.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { StartError, launch, sleep } from "./lib.mjs";
+import { fileURLToPath } from "node:url";
+import { StartError, launch, ownedFolder, sleep } from "./lib.mjs";
 
-const fixture = fs.mkdtempSync(path.join(os.tmpdir(), "quillimore-launch-fixture-"));
-const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "quillimore-launch-tmp-"));
+// The test's own folder: the stand-ins in fixture/, and tmp/, the
+// browsers' temporary folder.
+const own = await ownedFolder("launch");
+const fixture = path.join(own.work, "fixture");
+const tmp = path.join(own.work, "tmp");
+fs.mkdirSync(fixture);
+fs.mkdirSync(tmp);
 const sandbox = "No usable sandbox! If this is a Debian system, please install the chromium-sandbox package to solve this problem.";
 function standIn(name, text, status) {
     const file = path.join(fixture, name);
@@ -156,6 +163,16 @@ function descendants(pid) {
     }
     return children;
 }
+// The next test's start (one whose browser is not installed will do): the
+// line in which it says what it removed.
+async function nextTest(env = {}) {
+    const next = node([holder, "chromium"], { CHROMIUM: path.join(fixture, "no-such-chromium"), ...env });
+    let said = "";
+    next.stdout.on("data", (chunk) => { said += chunk; });
+    next.stderr.on("data", () => {});
+    await new Promise((resolve) => next.once("exit", resolve));
+    return said.split("\n").find((l) => l.startsWith("web: removed")) ?? "";
+}
 for (const tree of [false, true]) {
     const what = `killed outright${tree ? " with its whole tree" : ""}`;
     const test = node([holder, "firefox"], { FIREFOX: script("firefox-hangs", hangs), WEB_TEST_TIMEOUT: "600" });
@@ -188,13 +205,7 @@ for (const tree of [false, true]) {
         faults.push(`${what}: left running: ${processes.join("; ")}`);
     if (tree && !fs.existsSync(socket))
         faults.push(`${what}: no ${socket} left, so the next test's removal of it goes untested`);
-    // The next test: one whose browser is not installed will do.
-    const next = node([holder, "chromium"], { CHROMIUM: path.join(fixture, "no-such-chromium") });
-    let said = "";
-    next.stdout.on("data", (chunk) => { said += chunk; });
-    next.stderr.on("data", () => {});
-    await new Promise((resolve) => next.once("exit", resolve));
-    const line = said.split("\n").find((l) => l.startsWith("web: removed")) ?? "";
+    const line = await nextTest();
     const wanted = `web: removed ${path.join(tmp, work)}, left by a test that was killed${
         tree ? ` (its X server's socket ${socket} removed)` : ""}`;
     if (line !== wanted)
@@ -205,8 +216,50 @@ for (const tree of [false, true]) {
         faults.push(`${what}: the next test left ${socket}`);
     console.log(`launch: ${what}: ${line}`);
 }
-fs.rmSync(fixture, { recursive: true, force: true });
-fs.rmSync(tmp, { recursive: true, force: true });
+
+// This test killed while it runs (as soon as its folder is made), in a
+// temporary folder of its own: by SIGTERM, its folder goes as it ends; by
+// SIGKILL, the next test removes it, with a line.
+const killed = path.join(own.work, "killed");
+fs.mkdirSync(killed);
+for (const signal of ["SIGTERM", "SIGKILL"]) {
+    const what = `this test killed by ${signal}`;
+    const test = spawn(process.execPath, [fileURLToPath(import.meta.url)],
+        { env: { ...process.env, TMPDIR: killed }, stdio: "ignore" });
+    const ended = new Promise((resolve) => test.once("exit", (code) => resolve(code)));
+    let folder = null;
+    for (const end = Date.now() + 10000; !folder && Date.now() < end; await sleep(50)) {
+        folder = fs.readdirSync(killed).find((e) => e.startsWith("quillimore-launch-") &&
+            fs.existsSync(path.join(killed, e, "owner"))) ?? null;
+    }
+    test.kill(signal);
+    const code = await ended;
+    if (!folder) {
+        faults.push(`${what}: it made no folder in 10 s`);
+        continue;
+    }
+    let processes = running(killed);
+    for (const until = Date.now() + 5000; processes.length && Date.now() < until; processes = running(killed))
+        await sleep(100);
+    if (processes.length)
+        faults.push(`${what}: left running: ${processes.join("; ")}`);
+    let line = "";
+    if (signal === "SIGTERM") {
+        if (code !== 143)
+            faults.push(`${what}: ended with status ${code}, not 143`);
+    } else if (!fs.existsSync(path.join(killed, folder))) {
+        faults.push(`${what}: no ${folder} left, so the next test's removal of it goes untested`);
+    } else {
+        line = await nextTest({ TMPDIR: killed });
+        const wanted = `web: removed ${path.join(killed, folder)}, left by a test that was killed`;
+        if (line !== wanted && !line.startsWith(`${wanted} (`))
+            faults.push(`${what}: the next test said ${JSON.stringify(line)}, not ${JSON.stringify(wanted)}`);
+    }
+    if (fs.existsSync(path.join(killed, folder)))
+        faults.push(`${what}: ${folder} is left in the temporary folder`);
+    console.log(`launch: ${what}: ${signal === "SIGTERM" ? `ended with status ${code}` : line}`);
+}
+own.remove();
 if (faults.length) {
     console.error(`launch: FAILED:\n${faults.join("\n")}`);
     process.exitCode = 1;

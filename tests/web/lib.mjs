@@ -311,14 +311,15 @@ function removeDeadDisplay(display) {
 
 // What a test killed outright (SIGKILL, as ctest does at its time limit)
 // left: its work folders, whose owner no longer runs, with whatever still
-// runs from them and their X server's socket. Once a process, before its
-// first browser; each removal is said in a line.
-let swept = false;
+// runs from them and their X server's socket. Once a process for each
+// temporary folder, before its first work folder there; each removal is
+// said in a line.
+const swept = new Set();
 async function sweep() {
-    if (swept)
-        return;
-    swept = true;
     const tmp = os.tmpdir();
+    if (swept.has(tmp))
+        return;
+    swept.add(tmp);
     let entries;
     try {
         entries = fs.readdirSync(tmp);
@@ -326,7 +327,7 @@ async function sweep() {
         return;
     }
     for (const entry of entries) {
-        if (!/^quillimore-(chromium|firefox|webkit)-/.test(entry))
+        if (!/^quillimore-(chromium|firefox|webkit|launch)-/.test(entry))
             continue;
         const folder = path.join(tmp, entry);
         let owner;
@@ -369,14 +370,27 @@ async function sweep() {
     }
 }
 
-// A browser's home, profile, cache and temporary folders, all in one work
-// folder that is removed when the browser is closed. It names the process
-// that made it, so that a later test removes it if this one is killed.
-async function workFolder(name) {
+// A work folder, quillimore-NAME-XXXXXX in the temporary folder, removed
+// however this process ends (a crash or a signal included), or by remove.
+// It names the process that made it, so that a later test removes it (the
+// sweep, for the NAMEs it knows) if this one is killed outright.
+export async function ownedFolder(name) {
     await sweep();
     const work = fs.mkdtempSync(path.join(os.tmpdir(), `quillimore-${name}-`));
     fs.writeFileSync(path.join(work, "owner"),
         JSON.stringify({ pid: process.pid, start: processStart(process.pid) }));
+    const remove = () => {
+        process.off("exit", remove);
+        fs.rmSync(work, { recursive: true, force: true });
+    };
+    process.on("exit", remove);
+    return { work, remove };
+}
+
+// A browser's home, profile, cache and temporary folders, all in one owned
+// work folder, which is removed when the browser is closed.
+async function workFolder(name) {
+    const { work, remove } = await ownedFolder(name);
     const folder = (sub) => {
         const dir = path.join(work, sub);
         fs.mkdirSync(dir, { recursive: true });
@@ -393,12 +407,6 @@ async function workFolder(name) {
         TMPDIR: folder("tmp"),
     };
     fs.chmodSync(env.XDG_RUNTIME_DIR, 0o700);
-    // Removed however the test ends, a crash or a signal included.
-    const remove = () => {
-        process.off("exit", remove);
-        fs.rmSync(work, { recursive: true, force: true });
-    };
-    process.on("exit", remove);
     // The processes started for this browser, stopped if it fails to start.
     const children = [];
     const track = (proc) => {
