@@ -328,8 +328,7 @@ root_make() {
 
 root_prune() {
     local entry=$1 old fd
-    for old in "${entry%-*}"-????????????????.lock; do
-        old=${old%.lock}
+    for old in "${entry%-*}"-????????????????; do
         if [ "$old" = "$entry" ] || [ ! -d "$old" ]; then continue; fi
         exec {fd}>>"$old.lock"
         if flock -n "$fd"; then root_remove "$old" || true; fi

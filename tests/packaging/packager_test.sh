@@ -274,6 +274,13 @@ for suite in "${suites[@]}"; do
             continue
         fi
         ROOT_ARCH=$arch installed_run "$suite" "$deb" "the project's own package for $arch, under qemu" upstream
+        # The emulator was registered in the test's namespace alone.
+        registered=$(unshare --mount --propagation private sh -c \
+            'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc && ls /proc/sys/fs/binfmt_misc' 2>&1) ||
+            fail "cannot read the machine's binfmt_misc: $registered"
+        if grep -q quillimore <<<"$registered"; then
+            fail "the machine's binfmt_misc holds an emulator of this test's: $(grep quillimore <<<"$registered" | tr '\n' ' ')"
+        fi
     done
     say "$suite: passed; every Build-Depends: $full_result; the minimal ones: $RESULT"
 done
