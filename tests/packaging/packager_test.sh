@@ -224,12 +224,17 @@ installed_run() {  # SUITE DEB WHAT WHICH
         >"$out/out" 2>"$out/err" &
     PROGRAM_PID=$!
     wait_for_window || fail "$suite, $what: no window"
-    # Emulated, the first frames come slower: a few seconds leave trails.
-    if [ -n "${ROOT_ARCH:-}" ]; then sleep 3; else sleep 0.5; fi
-    local x y
+    local x y trail
     x=$(awk '/Absolute upper-left X:/ { print $4 }' "$WORK/xwininfo")
     y=$(awk '/Absolute upper-left Y:/ { print $4 }' "$WORK/xwininfo")
-    import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+    # Until the ants have left trails of some hundred cells, for 30 s at
+    # most: emulated, and on a busy machine, the first frames come slowly.
+    for _ in $(seq 60); do
+        sleep 0.5
+        import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+        trail=$(LC_ALL=C convert "$WORK/shot.png" -fx 'r+g+b > 0' -format '%[fx:int(mean*w*h+0.5)]' info:)
+        [ "${trail:-0}" -lt 100 ] || break
+    done
     read_ant_picture "$WORK/shot.png"
     "$build_dir/tests/close_window" Quillimore 10 || fail "$suite, $what: the window did not close"
     wait_program 10
