@@ -16,8 +16,10 @@
 # this test's own, draws the ants and ends with status 0 on a close request;
 # apt-get purge leaves nothing of it. The same for the project's own
 # packages for arm64 and armhf, which scripts/cross makes in build-cross/
-# (PACKAGER_CROSS_ARCHES names others, or none), each in a root of its
-# architecture under qemu-user-static; where one is missing, a line says so.
+# (PACKAGER_CROSS_ARCHES names others, or none) from this machine's release,
+# each in a root of that release (PACKAGER_CROSS_SUITES names others) and of
+# its architecture, under qemu-user-static; where one is missing, a line
+# says so.
 # The roots are made once with mmdebstrap and kept in the project's cache
 # (tests/packaging/root.sh). Needs root, mmdebstrap and bwrap, and the dev
 # build's helpers (BUILD_DIR, default build/); without them it says which in
@@ -30,6 +32,10 @@ build_dir=${BUILD_DIR:-$source_dir/build}
 export LC_ALL=C.UTF-8
 jobs=${JOBS:-4}
 cross_arches=${PACKAGER_CROSS_ARCHES-arm64 armhf}
+# scripts/cross builds those against this machine's own release, whose roots
+# they are installed into (another release's take minutes more each, under
+# emulation: PACKAGER_CROSS_SUITES names them).
+cross_suites=${PACKAGER_CROSS_SUITES-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 suites=("$@")
 [ ${#suites[@]} -gt 0 ] || suites=(bookworm)
 start=$SECONDS
@@ -265,6 +271,7 @@ for suite in "${suites[@]}"; do
     installed_run "$suite" "$work/$(basename "$packager_deb")" "the packager's package" packager
     installed_run "$suite" "$own_deb" "the project's own package" upstream
     for arch in $cross_arches; do
+        [[ " $cross_suites " == *" $suite "* ]] || continue
         deb=$source_dir/build-cross/$arch/quillimore_${version}_$arch.deb
         missing=''
         if [ ! -f "$deb" ]; then

@@ -91,8 +91,8 @@ root_open() {
         root_make "$entry" "$suite" "$mirror" "${ROOT_OPTIONS[@]}" ||
             fail "mmdebstrap failed to make the $name root of $suite (above): check the mirror $mirror and the package names"
         say "made the $name root of $suite: $(du -sh "$entry/root.tar" | cut -f 1)"
-        root_prune "$entry"
     fi
+    root_prune "$entry"
     root_unpack "$entry/root.tar" "$dir" || fail "cannot unpack $entry/root.tar into $dir"
     flock -u 6
 }
