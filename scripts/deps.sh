@@ -76,9 +76,10 @@ CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnue
     g++-riscv64-linux-gnu qemu-user file)
 
 # Packages installed without what they recommend: qemu-user recommends
-# qemu-user-binfmt, which would register the emulators with the kernel, and
-# scripts/cross starts qemu itself.
-declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
+# qemu-user-binfmt, and Debian 12's qemu-user-static binfmt-support, either
+# of which would register the emulators with the machine's kernel; the
+# scripts start qemu themselves, or register it in a namespace of their own.
+declare -A WITHOUT_RECOMMENDS=([qemu-user]=1 [qemu-user-static]=1)
 
 # What the browser build (scripts/web) takes: CMake, Emscripten (with Node.js,
 # which it runs on), dpkg-source for SDL2's source package, zip to make the
@@ -97,9 +98,12 @@ DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget)
 
 # What the packager's build (tests/packaging/packager_test.sh) takes on top of
 # the tests: mmdebstrap to make the clean roots, bubblewrap to enter them
-# without network, and wget to read the archive's Release file.
+# without network, wget to read the archive's Release file, and
+# qemu-user-static, whose statically linked emulators run in the arm64 and
+# armhf roots (registered in a namespace of the test's own; in Debian 13,
+# qemu-user's are static and this package only points to them).
 # shellcheck disable=SC2034  # read by the scripts that source this file
-PACKAGER_PACKAGES=(mmdebstrap bubblewrap wget)
+PACKAGER_PACKAGES=(mmdebstrap bubblewrap wget qemu-user-static)
 
 # What the runtime stage (scripts/runtimes) takes on top of the test suite:
 # xz-utils to unpack the SDLs' sources, and the X11 headers they build with.

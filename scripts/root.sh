@@ -12,6 +12,15 @@
 #                               user cannot make and enter roots here (no user
 #                               namespaces, no subordinate ids), naming what is
 #                               missing and how to allow it; else 0, silently.
+#   root_mirror                 the Debian mirror: QUILLIMORE_DEBIAN_MIRROR, or
+#                               the first Debian archive in apt's sources
+#                               (one-line or deb822; not the security one).
+#   root_index SUITE ARCH MIRROR
+#                               the hash of SUITE's index of ARCH's packages,
+#                               as its signed Release file gives it: a new one
+#                               whenever a package changes, for the roots'
+#                               cache keys. 1, with a line, when the mirror
+#                               does not answer within a minute.
 #   root_lock ENTRY             takes ENTRY.lock on descriptor 6 (saying whom
 #                               it waits for); 0 when ENTRY matches its seal.
 #                               The lock stays held, so that the caller makes
@@ -26,6 +35,9 @@
 #                               ROOT_STAGE_FILES names are copied, readable by
 #                               all, into a folder the hooks find as
 #                               $QUILLIMORE_ROOT_STAGE.
+#   root_prune ENTRY            removes the other roots of ENTRY's kind (its
+#                               name but for the key at its end) that no run
+#                               holds: made for keys of the past.
 #   root_unpack TARBALL DIR     unpacks a root into DIR (made here).
 #   root_enter DIR COMMAND...   runs COMMAND in the root at DIR, as its root,
 #                               with a clean environment, a private /proc,
@@ -39,6 +51,17 @@
 #                               so that the caller's traps run at once.
 #   root_stop                   for the caller's exit trap: ends what root_wait
 #                               runs, removes mmdebstrap's folder.
+#   root_emulation ARCH         sets ROOT_EMULATION to the words that run a
+#                               command (as root) where the programs of ARCH
+#                               (a Debian architecture) run under
+#                               qemu-user-static: a user namespace that maps
+#                               every id onto itself, with mounts, processes
+#                               and a binfmt_misc of its own (the machine's is
+#                               left as it is). Empty for the machine's own
+#                               architecture; 1, with a line, where it cannot.
+#   ROOT_ARCH                   the architecture root_make and root_enter
+#                               make and enter roots of (default: the
+#                               machine's).
 #   cache_lock FD FILE          (scripts/cache.sh) is how the locks are taken.
 # ROOT_LOG_PREFIX starts each line (default "root"). In short, as
 # scripts/debian13 has it (scripts/cache.sh sourced first):
@@ -120,6 +143,130 @@ root_stop() {
     root_tmp=''
 }
 
+root_mirror() {
+    if [ -n "${QUILLIMORE_DEBIAN_MIRROR:-}" ]; then
+        echo "${QUILLIMORE_DEBIAN_MIRROR%/}"
+        return
+    fi
+    local mirror
+    mirror=$({
+        cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+            awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }'
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '
+            $1 == "deb" {
+                for (i = 2; i <= NF; i++) {
+                    if (options) { if ($i ~ /\]$/) options = 0; continue }
+                    if ($i ~ /^\[/) { if ($i !~ /\]$/) options = 1; continue }
+                    print $i
+                    break
+                }
+            }'
+    } | grep -m 1 -E '/debian/?$' || true)
+    mirror=${mirror:-http://deb.debian.org/debian}
+    echo "${mirror%/}"
+}
+
+root_index() {
+    local suite=$1 arch=$2 mirror=$3 release index
+    release=$(wget -q -T 30 -t 2 -O - "$mirror/dists/$suite/InRelease") || {
+        echo "$ROOT_LOG_PREFIX: cannot fetch $mirror/dists/$suite/InRelease: check the network, or name another mirror in QUILLIMORE_DEBIAN_MIRROR" >&2
+        return 1
+    }
+    index=$(awk -v file="main/binary-$arch/Packages.xz" '
+        /^SHA256:/ { in_sha = 1; next }
+        /^[^ ]/ { in_sha = 0 }
+        in_sha && $3 == file { print $1; exit }' <<<"$release")
+    [ -n "$index" ] || {
+        echo "$ROOT_LOG_PREFIX: $mirror/dists/$suite/InRelease lists no main/binary-$arch/Packages.xz" >&2
+        return 1
+    }
+    echo "$index"
+}
+
+# How the kernel knows each architecture's programs: the start of their ELF
+# header (class, byte order, version, type executable or shared, machine),
+# as a binfmt_misc magic and mask; and qemu's name for it.
+root_binfmt() {
+    local elf='\x7f\x45\x4c\x46' mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    case $1 in
+    arm64) printf "%s\n" "aarch64 $elf\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00 $mask" ;;
+    armhf | armel) printf "%s\n" "arm $elf\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x28\x00 $mask" ;;
+    *) return 1 ;;
+    esac
+}
+
+# The emulating namespace: its first process waits on a pipe until the
+# process outside has written its id maps (a map of more than one id is
+# root's to write, from outside), then mounts its own /proc and binfmt_misc
+# and registers the emulator there with the flag F, which opens it at once,
+# so that it runs in roots that do not hold it.
+# shellcheck disable=SC2016  # expanded by those shells
+root_emulation_inside='set -u
+    ready=$1 format=$2
+    shift 2
+    read -r -t 10 _ <"$ready" || { echo "root: the id maps were not written within 10 s" >&2; exit 1; }
+    mount -t proc proc /proc &&
+        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc &&
+        printf %s "$format" >/proc/sys/fs/binfmt_misc/register || {
+        echo "root: cannot register qemu in the binfmt_misc of a user namespace (Linux 6.7 and later allow that)" >&2
+        exit 1
+    }
+    exec "$@"'
+# shellcheck disable=SC2016
+root_emulation_outside='set -u
+    format=$1 inside=$2
+    shift 2
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/quillimore-emulated.XXXXXX") || exit 1
+    trap "rm -rf \"\$dir\"" EXIT
+    mkfifo "$dir/ready"
+    unshare --user --mount --propagation private --pid --fork --kill-child -- \
+        bash -c "$inside" root_emulated "$dir/ready" "$format" "$@" &
+    pid=$!
+    own=$(readlink /proc/self/ns/user)
+    for _ in $(seq 250); do
+        [ "$(readlink "/proc/$pid/ns/user" 2>/dev/null)" = "$own" ] || break
+        sleep 0.02
+    done
+    if echo "0 0 4294967295" >"/proc/$pid/uid_map" && echo "0 0 4294967295" >"/proc/$pid/gid_map"; then
+        echo ready >"$dir/ready"
+    else
+        echo "root: cannot map the ids of the emulating user namespace" >&2
+        kill -KILL "$pid" 2>/dev/null
+    fi
+    status=0
+    wait "$pid" || status=$?
+    exit "$status"'
+# Sets ROOT_EMULATION to the words that run a command where ARCH's programs
+# run: none for the machine's own architecture. 1, with a line, when that
+# cannot be done here.
+root_emulation() {
+    local arch=$1 qemu
+    ROOT_EMULATION=()
+    [ "$arch" != "$(dpkg --print-architecture)" ] || return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "$ROOT_LOG_PREFIX: a root of $arch is made and entered under qemu by root alone here" >&2
+        return 1
+    fi
+    local name magic mask qemu=''
+    read -r name magic mask <<<"$(root_binfmt "$arch")" || true
+    [ -n "$name" ] || { echo "$ROOT_LOG_PREFIX: no emulation known for $arch" >&2; return 1; }
+    # Statically linked, to run in any root: qemu-user-static's (Debian 12),
+    # or qemu-user's own (Debian 13).
+    local candidate
+    for candidate in "/usr/bin/qemu-$name-static" "/usr/bin/qemu-$name"; do
+        if [ -x "$candidate" ] && LC_ALL=C file -bL "$candidate" | grep -qE 'static(-pie)? linked'; then
+            qemu=$candidate
+            break
+        fi
+    done
+    [ -n "$qemu" ] || {
+        echo "$ROOT_LOG_PREFIX: no statically linked qemu-$name, which a root of $arch needs: install qemu-user-static" >&2
+        return 1
+    }
+    ROOT_EMULATION=(bash -c "$root_emulation_outside" root_emulation
+        ":quillimore-$name:M::$magic:$mask:$qemu:F" "$root_emulation_inside")
+}
+
 # The check reads the whole tarball, for seconds: guarded, as every long
 # step here is, so that it ends with its caller.
 root_lock() {
@@ -150,13 +297,20 @@ root_make() {
     mkdir "$root_tmp/stage"
     [ ${#ROOT_STAGE_FILES[@]} -eq 0 ] || cp -- "${ROOT_STAGE_FILES[@]}" "$root_tmp/stage/"
     chmod -R a+rX "$root_tmp/stage"
-    local mode=root
+    local mode=root arch=${ROOT_ARCH:-$(dpkg --print-architecture)}
     [ "$(id -u)" -eq 0 ] || mode=unshare
+    root_emulation "$arch" || { root_stop; root_remove "$new" || true; return 1; }
+    [ ${#ROOT_EMULATION[@]} -eq 0 ] || set -- --architectures="$arch" "$@"
     local command=(env "TMPDIR=$root_tmp" "QUILLIMORE_ROOT_STAGE=$root_tmp/stage"
         mmdebstrap --mode="$mode" --variant=minbase "$@" "$suite" "$new/root.tar" "$mirror")
     # As root, in a mount namespace of its own, so that the mounts it makes
-    # in the root go with it; as a user, its own namespaces do that.
-    [ "$mode" = unshare ] || command=(unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- "${command[@]}")
+    # in the root go with it (for another architecture, the emulating one);
+    # as a user, its own namespaces do that.
+    if [ ${#ROOT_EMULATION[@]} -gt 0 ]; then
+        command=("${ROOT_EMULATION[@]}" "${command[@]}")
+    elif [ "$mode" = root ]; then
+        command=(unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- "${command[@]}")
+    fi
     if ! root_wait "${command[@]}" >"$new/mmdebstrap.log" 2>&1; then
         tail -n 25 "$new/mmdebstrap.log" >&2
         echo "$prefix: mmdebstrap failed making the $suite root (above, the end of its log): check the mirror $mirror" >&2
@@ -170,6 +324,16 @@ root_make() {
     root_guarded bash -c '. "$1" && cache_seal "$2"' root_make "$root_cache_sh" "$new"
     rm -rf "$entry"
     mv "$new" "$entry"
+}
+
+root_prune() {
+    local entry=$1 old fd
+    for old in "${entry%-*}"-????????????????; do
+        if [ "$old" = "$entry" ] || [ ! -d "$old" ]; then continue; fi
+        exec {fd}>>"$old.lock"
+        if flock -n "$fd"; then root_remove "$old" || true; fi
+        exec {fd}>&-
+    done
 }
 
 root_unpack() {
@@ -186,7 +350,8 @@ root_enter() {
     cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
     local as=(--cap-add ALL)
     [ "$(id -u)" -eq 0 ] || as=(--unshare-user --uid 0 --gid 0 --cap-add ALL)
-    root_wait bwrap "${as[@]}" --unshare-pid --unshare-ipc --die-with-parent \
+    root_emulation "${ROOT_ARCH:-$(dpkg --print-architecture)}" || return 1
+    root_wait ${ROOT_EMULATION[@]+"${ROOT_EMULATION[@]}"} bwrap "${as[@]}" --unshare-pid --unshare-ipc --die-with-parent \
         --bind "$dir" / --proc /proc --dev /dev \
         --perms 1777 --tmpfs /tmp --perms 1777 --tmpfs /dev/shm --chdir / \
         -- /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \

@@ -14,7 +14,12 @@
 # dependencies already downloaded (so that apt resolves them itself, without
 # network); the installed /usr/bin/quillimore opens its window on an Xvfb of
 # this test's own, draws the ants and ends with status 0 on a close request;
-# apt-get purge leaves nothing of it.
+# apt-get purge leaves nothing of it. The same for the project's own
+# packages for arm64 and armhf, which scripts/cross makes in build-cross/
+# (PACKAGER_CROSS_ARCHES names others, or none) from this machine's release,
+# each in a root of that release (PACKAGER_CROSS_SUITES names others) and of
+# its architecture, under qemu-user-static; where one is missing, a line
+# says so.
 # The roots are made once with mmdebstrap and kept in the project's cache
 # (tests/packaging/root.sh). Needs root, mmdebstrap and bwrap, and the dev
 # build's helpers (BUILD_DIR, default build/); without them it says which in
@@ -26,6 +31,11 @@ source_dir=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
 build_dir=${BUILD_DIR:-$source_dir/build}
 export LC_ALL=C.UTF-8
 jobs=${JOBS:-4}
+cross_arches=${PACKAGER_CROSS_ARCHES-arm64 armhf}
+# scripts/cross builds those against this machine's own release, whose roots
+# they are installed into (another release's take minutes more each, under
+# emulation: PACKAGER_CROSS_SUITES names them).
+cross_suites=${PACKAGER_CROSS_SUITES-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 suites=("$@")
 [ ${#suites[@]} -gt 0 ] || suites=(bookworm)
 start=$SECONDS
@@ -45,6 +55,7 @@ bwrap --unshare-user --unshare-net --ro-bind / / true 2>/dev/null ||
 
 # shellcheck source=scripts/cache.sh
 . "$source_dir/scripts/cache.sh"
+ROOT_LOG_PREFIX=packager
 # shellcheck source=tests/packaging/root.sh
 . "$source_dir/tests/packaging/root.sh"
 # shellcheck source=tests/release/lib.sh
@@ -59,14 +70,28 @@ bwrap --unshare-user --unshare-net --ro-bind / / true 2>/dev/null ||
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillimore
 mkdir -p "$cache"
 ROOT_CACHE=$cache
+# A run's folder holds its lock while the run lives: one whose lock no run
+# holds was left by a run that was killed.
+for old in "$cache"/packager-run.*; do
+    [ -f "$old/lock" ] || continue
+    exec {fd}>>"$old/lock"
+    if flock -n "$fd"; then
+        say "removing $old, left by a run that was killed"
+        root_remove "$old" || true
+    fi
+    exec {fd}>&-
+done
 work=$(mktemp -d "$cache/packager-run.XXXXXX") || fail "cannot make a folder in $cache"
+exec 7>"$work/lock"
+flock -n 7
 chmod 755 "$work"
 XVFB_PID='' PROGRAM_PID=''
 cleanup() {
     local status=$?
     if [ -n "$PROGRAM_PID" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
+    root_stop
     if [ -n "$XVFB_PID" ]; then { kill "$XVFB_PID" && wait "$XVFB_PID"; } 2>/dev/null || true; fi
-    rm -rf --one-file-system "$work"
+    root_remove "$work" || true
     exit "$status"
 }
 trap cleanup EXIT
@@ -127,8 +152,7 @@ packager_build() {  # SUITE all|minimal
     local suite=$1 which=$2 root=$work/$1-$2 profile=() log
     local checker=lintian
     [ "$which" = all ] || checker=
-    root_entry "build-$which" "$suite" "$tools $checker $(build_depends "$which")" ""
-    root_unpack "$root"
+    root_open "build-$which" "$suite" "$tools $checker $(build_depends "$which")" "" "$root"
     local home=$root/home/builder
     cp "$tarball" "$home/quillimore_$version.orig.tar.gz"
     tar -C "$home" -xzf "$tarball"
@@ -187,9 +211,8 @@ installed_run() {  # SUITE DEB WHAT WHICH
     local wanted
     wanted=$(dpkg-deb -f "$deb" Depends Recommends | sed 's/^[A-Za-z-]*: //' | tr ',' '\n' |
         sed 's/|.*//; s/(.*)//; s/:any//' | awk 'NF { print $1 }' | LC_ALL=C sort -u | tr '\n' ' ')
-    ROOT_PACKAGE_FILE=$deb root_entry "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted"
     root_remove "$root"
-    root_unpack "$root"
+    ROOT_PACKAGE_FILE=$deb root_open "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted" "$root"
     cp "$deb" "$root/root/"
     local before=$work/$suite-before after=$work/$suite-after
     listing() { (cd "$root" && find . -xdev \( -path ./var/log -o -path ./var/cache -o -path ./var/lib/apt \
@@ -207,11 +230,17 @@ installed_run() {  # SUITE DEB WHAT WHICH
         >"$out/out" 2>"$out/err" &
     PROGRAM_PID=$!
     wait_for_window || fail "$suite, $what: no window"
-    sleep 0.5
-    local x y
+    local x y trail
     x=$(awk '/Absolute upper-left X:/ { print $4 }' "$WORK/xwininfo")
     y=$(awk '/Absolute upper-left Y:/ { print $4 }' "$WORK/xwininfo")
-    import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+    # Until the ants have left trails of some hundred cells, for 30 s at
+    # most: emulated, and on a busy machine, the first frames come slowly.
+    for _ in $(seq 60); do
+        sleep 0.5
+        import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
+        trail=$(LC_ALL=C convert "$WORK/shot.png" -fx 'r+g+b > 0' -format '%[fx:int(mean*w*h+0.5)]' info:)
+        [ "${trail:-0}" -lt 100 ] || break
+    done
     read_ant_picture "$WORK/shot.png"
     "$build_dir/tests/close_window" Quillimore 10 || fail "$suite, $what: the window did not close"
     wait_program 10
@@ -241,5 +270,29 @@ for suite in "${suites[@]}"; do
     root_remove "$work/$suite-minimal"
     installed_run "$suite" "$work/$(basename "$packager_deb")" "the packager's package" packager
     installed_run "$suite" "$own_deb" "the project's own package" upstream
+    for arch in $cross_arches; do
+        [[ " $cross_suites " == *" $suite "* ]] || continue
+        deb=$source_dir/build-cross/$arch/quillimore_${version}_$arch.deb
+        missing=''
+        if [ ! -f "$deb" ]; then
+            missing="no $deb, which scripts/cross $arch makes"
+        elif ! missing=$(root_emulation "$arch" 2>&1); then
+            missing=${missing#"$ROOT_LOG_PREFIX: "}
+        fi
+        if [ -n "$missing" ]; then
+            [ -z "${QUILLIMORE_NO_SKIP:-}" ] ||
+                fail "the project's own package for $arch: $missing (QUILLIMORE_NO_SKIP is set: what cannot run fails)"
+            say "$suite: the project's own package for $arch not installed: $missing"
+            continue
+        fi
+        ROOT_ARCH=$arch installed_run "$suite" "$deb" "the project's own package for $arch, under qemu" upstream
+        # The emulator was registered in the test's namespace alone.
+        registered=$(unshare --mount --propagation private sh -c \
+            'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc && ls /proc/sys/fs/binfmt_misc' 2>&1) ||
+            fail "cannot read the machine's binfmt_misc: $registered"
+        if grep -q quillimore <<<"$registered"; then
+            fail "the machine's binfmt_misc holds an emulator of this test's: $(grep quillimore <<<"$registered" | tr '\n' ' ')"
+        fi
+    done
     say "$suite: passed; every Build-Depends: $full_result; the minimal ones: $RESULT"
 done
