@@ -9,6 +9,10 @@
 # twice: for its SDL2 build's entry, then, with that held, for SDL2's source
 # (scripts/web shares both waits, scripts/sdl-source.sh's). scripts/debian13's
 # wait is tests/debian13_test.sh's, as that script reads the network first.
+#   tests/scripts/lock_wait_test.sh [SCRIPT]   every case, or SCRIPT's alone
+#                                             (runtimes, windows or cross)
+# ctest runs each script's cases as a test of its own, as each needs other
+# packages.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -27,6 +31,14 @@ cases=(
     "scripts/windows, SDL2's source|scripts/windows|sdl2-source.lock|BUILD_PACKAGES WINDOWS_PACKAGES"
     "scripts/cross|scripts/cross arm64 --sysroot|sysroot-arm64.lock|BUILD_PACKAGES CROSS_PACKAGES"
 )
+if [ $# -gt 0 ]; then
+    chosen=()
+    for case_line in "${cases[@]}"; do
+        [[ $case_line != *"|scripts/$1"[\ \|]* ]] || chosen+=("$case_line")
+    done
+    [ ${#chosen[@]} -gt 0 ] || fail "no case runs scripts/$1"
+    cases=("${chosen[@]}")
+fi
 # shellcheck source=tests/needs.sh
 . "$source_dir/tests/needs.sh"
 # shellcheck source=tests/signals.sh
