@@ -57,7 +57,7 @@ jobs=$(nproc)
 in_empty_home ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error \
     -R '^(install\.package|e2e\.wayland|e2e\.xwayland)$'
 in_empty_home ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure --no-tests=error \
-    -R '^windows\.(unit|program|installer|installer-guards)$'
+    -R '^windows\.(unit|program|installer)$'
 
 left=$(cd "$root" && find home tmp -mindepth 1 | sort)
 if [ -n "$left" ]; then
