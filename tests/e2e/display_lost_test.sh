@@ -6,8 +6,10 @@
 # server shutdown)." when it finds the connection gone while writing, and
 # "XIO:  fatal IO error E (text) on X server ":N"" with a line of request
 # counts when it finds it while reading (which of the two depends on where
-# the program was). The server asked to end (SIGTERM), and killed outright
-# (SIGKILL, whose socket in /tmp/.X11-unix is then removed here).
+# the program was). Caught writing to the socket as it closes, the program
+# is ended by SIGPIPE instead (status 141), and nothing is printed. The
+# server asked to end (SIGTERM), and killed outright (SIGKILL, whose socket
+# in /tmp/.X11-unix is then removed here).
 . "$(dirname "$0")/lib.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 
@@ -23,6 +25,10 @@ for signal in TERM KILL; do
     # (unless another server has that display already).
     [ "$signal" = TERM ] || xwininfo -root >/dev/null 2>&1 || rm -f "/tmp/.X11-unix/X${DISPLAY#:}"
     wait_program 10
+    if [ "$STATUS" = 141 ] && [ ! -s "$WORK/err" ] && [ ! -s "$WORK/out" ]; then
+        echo "X server sent SIG$signal: ended by SIGPIPE, nothing printed"
+        continue
+    fi
     [ "$STATUS" = 1 ] || fail "X server sent SIG$signal: exit status $STATUS: $(cat "$WORK/err")"
     # Xlib ends its lines with a carriage return too.
     err=$(tr -d '\r' <"$WORK/err")
