@@ -3,22 +3,28 @@
 # picture.sh: checks a picture of the program's grid-sized area, for the tests
 # that take one (sourced after the test's lib.sh, which sets WORK and fail).
 
-# Fails unless PNG is GRID_SIZE, nearly all opaque black, with at least one
-# other pixel. Leaves its colours in $WORK/histogram, "COUNT R,G,B" a line,
-# and sets BLACK, TRAIL (the other pixels) and COLOURS (how many others).
-#   read_ant_picture PNG
-read_ant_picture() {
-    local png=$1
-    [ "$(identify -format '%wx%h' "$png")" = "$GRID_SIZE" ] ||
-        fail "picture size: $(identify -format '%wx%h' "$png"), not the grid's $GRID_SIZE"
+# Leaves PNG's colours in $WORK/histogram, "COUNT R,G,B" a line, and sets
+# BLACK, TRAIL (the other pixels) and COLOURS (how many others).
+#   count_ant_picture PNG
+count_ant_picture() {
     # In the C locale: in a Turkish one ImageMagick knows no "histogram:"
     # and writes a file of that name instead.
-    LC_ALL=C convert "$png" -format %c histogram:info:- |
+    LC_ALL=C convert "$1" -format %c histogram:info:- |
         sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p' >"$WORK/histogram"
     BLACK=$(awk '$2 == "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
     TRAIL=$(awk '$2 != "0,0,0" { n += $1 } END { print n + 0 }' "$WORK/histogram")
     # shellcheck disable=SC2034 # read by the tests
     COLOURS=$(grep -cv '^[0-9]* 0,0,0$' "$WORK/histogram" || true)
+}
+
+# Fails unless PNG is GRID_SIZE, nearly all opaque black, with at least one
+# other pixel; counts it as count_ant_picture does.
+#   read_ant_picture PNG
+read_ant_picture() {
+    local png=$1
+    [ "$(identify -format '%wx%h' "$png")" = "$GRID_SIZE" ] ||
+        fail "picture size: $(identify -format '%wx%h' "$png"), not the grid's $GRID_SIZE"
+    count_ant_picture "$png"
     [ $((BLACK + TRAIL)) = $((GRID_WIDTH * GRID_HEIGHT)) ] || fail "pixel count: $((BLACK + TRAIL))"
     [ "$TRAIL" -gt 0 ] || fail "no trail pixels"
     [ $((BLACK * 100)) -ge $((GRID_WIDTH * GRID_HEIGHT * 95)) ] || fail "only $BLACK black pixels"

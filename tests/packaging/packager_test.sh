@@ -230,7 +230,7 @@ installed_run() {  # SUITE DEB WHAT WHICH
         >"$out/out" 2>"$out/err" &
     PROGRAM_PID=$!
     wait_for_window || fail "$suite, $what: no window"
-    local x y trail
+    local x y
     x=$(awk '/Absolute upper-left X:/ { print $4 }' "$WORK/xwininfo")
     y=$(awk '/Absolute upper-left Y:/ { print $4 }' "$WORK/xwininfo")
     # Until the ants have left trails of some hundred cells, for 30 s at
@@ -238,8 +238,8 @@ installed_run() {  # SUITE DEB WHAT WHICH
     for _ in $(seq 60); do
         sleep 0.5
         import -window root -crop "$GRID_SIZE+$x+$y" +repage "$WORK/shot.png"
-        trail=$(LC_ALL=C convert "$WORK/shot.png" -fx 'r+g+b > 0' -format '%[fx:int(mean*w*h+0.5)]' info:)
-        [ "${trail:-0}" -lt 100 ] || break
+        count_ant_picture "$WORK/shot.png"
+        [ "$TRAIL" -lt 100 ] || break
     done
     read_ant_picture "$WORK/shot.png"
     "$build_dir/tests/close_window" Quillimore 10 || fail "$suite, $what: the window did not close"
