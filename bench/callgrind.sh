@@ -12,7 +12,7 @@
 # CALLGRIND_PROBE is the frame probe library (bench/libframe_probe.so).
 
 # valgrind itself, or the one line that names it, and the test is skipped
-# (tests/needs.sh: exit 77, ctest's skip; a failure under ./scripts/test).
+# (tests/needs.sh: its line is ctest's skip; a failure under ./scripts/test).
 callgrind_need() {
     # Not followed by shellcheck: deps.sh's locals would read as the
     # callers' variables.

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # needs.sh: what a shell test needs besides the build, stated at its top and
 # checked before it starts anything. Where something is missing, the test
-# says so in one line and is skipped (status 77, ctest's SKIP_RETURN_CODE),
+# says so in one line, which ctest takes as the skip (cmake/ShellTest.cmake),
 # or fails where QUILLIMORE_NO_SKIP is set, as ./scripts/test sets it. A test
 # never installs anything: the scripts it runs skip too (scripts/deps.sh).
 #   needs WHAT:PACKAGE...

@@ -145,6 +145,28 @@ fi
 # upload's would (its ITP).
 allowed_tags=(initial-upload-closes-no-bugs)
 
+# skip_check SUITE WHICH LOG: fails where the build with every Build-Depends
+# skipped a test, showing ctest's line for each; prints how many were
+# skipped.
+skip_check() {
+    local skipped
+    skipped=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$3" || true)
+    [ "$2" != all ] || [ -z "$skipped" ] ||
+        fail "$1, all Build-Depends: $(grep -c . <<<"$skipped") tests skipped, where every one must run:
+$skipped"
+    grep -c . <<<"$skipped" || true
+}
+# The check itself, on a log that holds one skipped test: the minimal build
+# takes it, the full one fails, naming it.
+printf '%s\n' "1/3 Test #1: unit.a ........   Passed    0.01 sec" \
+    "2/3 Test #2: e2e.window ....***Skipped   0.02 sec" "3/3 Test #3: e2e.close .....   Passed    1.00 sec" \
+    "67% tests passed, 0 tests failed out of 3" >"$work/skipped.log"
+[ "$(skip_check fixture minimal "$work/skipped.log")" = 1 ] || fail "the skip check miscounts a log's one skipped test"
+skip_out=$( (skip_check fixture all "$work/skipped.log") 2>&1) &&
+    fail "the skip check lets the build with every Build-Depends skip a test: $skip_out"
+[[ $skip_out == *"2/3 Test #2: e2e.window ....***Skipped"* ]] ||
+    fail "the skip check does not name the skipped test: $skip_out"
+
 # 2. The packager's build: the archive as quillimore_VERSION.orig.tar.gz,
 # unpacked with this debian/ added, built as the ordinary user, and its
 # ctest results read from the log. Sets BUILT (the .changes) and RESULT.
@@ -161,8 +183,11 @@ packager_build() {  # SUITE all|minimal
     [ "$which" = all ] || profile=(-Ppkg.quillimore.minimal)
     log=$work/$suite-$which.log
     say "$suite, $which Build-Depends: dpkg-buildpackage -us -uc -b${profile[*]:+ ${profile[*]}}, as an ordinary user, without network"
-    local begun=$SECONDS
-    if ! root_run "$root" builder -- DEB_BUILD_OPTIONS="parallel=$jobs" \
+    local begun=$SECONDS no_skip=()
+    # With every Build-Depends nothing may be missing: a test that finds
+    # something missing fails, naming it, as under ./scripts/test.
+    [ "$which" != all ] || no_skip=(QUILLIMORE_NO_SKIP=1)
+    if ! root_run "$root" builder -- DEB_BUILD_OPTIONS="parallel=$jobs" ${no_skip[@]+"${no_skip[@]}"} \
         bash -c 'cd ~/quillimore-'"$version"' && dpkg-buildpackage -us -uc -b "$@"' build \
         ${profile[@]+"${profile[@]}"} >"$log" 2>&1; then
         grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|\*\*\*|FAIL' "$log" | tail -n 40 >&2 || true
@@ -172,7 +197,7 @@ packager_build() {  # SUITE all|minimal
     local summary skipped
     summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1) ||
         fail "$suite, $which Build-Depends: dh_auto_test ran no tests (no ctest summary in the log)"
-    skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
+    skipped=$(skip_check "$suite" "$which" "$log") || exit 1
     RESULT="$summary, $skipped skipped, in $((SECONDS - begun)) s"
     BUILT=$root/home/builder/quillimore_${version}-1_$(dpkg --print-architecture).changes
     [ -f "$BUILT" ] || fail "$suite: dpkg-buildpackage made no $(basename "$BUILT")"

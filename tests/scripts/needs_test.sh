@@ -86,6 +86,56 @@ done
 [ ! -e "$work/installs" ] || fail "an install was tried: $(cat "$work/installs")"
 echo "nothing installed"
 
+# As ctest runs them (cmake/ShellTest.cmake): a test is skipped only by its
+# needs line, and a command in it that fails with status 77 fails it, as
+# any other failure does, with and without QUILLIMORE_NO_SKIP. The tests
+# are registered in a project of their own here, as the build registers
+# them, so that this build's ctest log is left alone.
+mkdir "$work/ctest"
+cat >"$work/ctest/CMakeLists.txt" <<END
+cmake_minimum_required(VERSION 3.16)
+project(skips NONE)
+enable_testing()
+include("$source_dir/cmake/ShellTest.cmake")
+quillimore_shell_test(NAME screenshot SCRIPT "$source_dir/tests/e2e/screenshot_test.sh")
+quillimore_shell_test(NAME window SCRIPT "$source_dir/tests/e2e/window_test.sh")
+END
+cmake -S "$work/ctest" -B "$work/ctest/build" >"$work/ctest/configure.log" 2>&1 ||
+    fail "the skips' ctest project: $(cat "$work/ctest/configure.log")"
+# An import that fails with 77, as a tool may for its own reasons.
+bin=$work/bin-77
+cp -a "$work/all" "$bin"
+rm -f "$bin/import"
+printf '#!/bin/sh
+exit 77
+' >"$bin/import"
+chmod +x "$bin/import"
+# Each case: a name; the test; the PATH; settings; ctest's word for it; a
+# line its output must hold (a regular expression).
+ctest_cases=(
+    "a command's status 77|screenshot|$bin||Failed|FAIL: screenshot_test\.sh line [0-9]+: import -window root .* \(status 77\)"
+    "a command's status 77, QUILLIMORE_NO_SKIP|screenshot|$bin|QUILLIMORE_NO_SKIP=1|Failed|FAIL: screenshot_test\.sh line [0-9]+: import -window root .* \(status 77\)"
+    "a missing tool|window|$work/bin1||Skipped|"
+    "a missing tool, QUILLIMORE_NO_SKIP|window|$work/bin1|QUILLIMORE_NO_SKIP=1|Failed|FAIL: missing xwininfo \\(Debian package x11-utils\\) \\(QUILLIMORE_NO_SKIP is set: what cannot run fails\\)"
+)
+for case in "${ctest_cases[@]}"; do
+    IFS='|' read -r name test path settings word line <<<"$case"
+    got=0
+    # shellcheck disable=SC2086  # the case's settings, one a word
+    out=$(env -u QUILLIMORE_NO_SKIP PATH="$path" $settings timeout 60 \
+        ctest --test-dir "$work/ctest/build" -R "^$test\$" --output-on-failure 2>&1) || got=$?
+    grep -qE "Test +#[0-9]+: $test \.+ *\*\*\*$word" <<<"$out" || fail "ctest, $name: not $word:
+$out"
+    if [ "$word" = Skipped ]; then
+        [ "$got" = 0 ] || fail "ctest, $name: status $got: $out"
+    else
+        [ "$got" != 0 ] || fail "ctest, $name: status 0 for a failed test: $out"
+    fi
+    [ -z "$line" ] || grep -qE -- "^$line\$" <<<"$out" || fail "ctest, $name: no line \"$line\" in:
+$out"
+    echo "ctest, $name: $word, status $got"
+done
+
 # The test command sets QUILLIMORE_NO_SKIP for its stages: here every
 # package is said to be installed, and its first stage's cmake, a stand-in,
 # shows what it was given and stops the run.
