@@ -11,7 +11,7 @@
 #   need_lists LIST...             the lists named (e.g. BUILD_PACKAGES)
 #   need_lists $(package_lists)    every list here (what ./scripts/test runs)
 #   missing_packages PACKAGE...    prints those of them not installed
-# The README's Requirements show the same lists; scripts/lint checks them.
+# docs/requirements.md shows the same lists; scripts/lint checks them.
 # Under a test (QUILLIMORE_NO_INSTALL set, as ctest and tests/needs.sh set
 # it) nothing is installed: what is missing is named in one line and the
 # test is skipped (see cannot_run).
