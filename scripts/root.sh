@@ -407,8 +407,9 @@ root_make() {
         tail -n 25 "$new/mmdebstrap.log" >&2
         if grep -q 'No space left on device' "$new/mmdebstrap.log"; then
             local free
-            free=$(df -h --output=target,avail "$root_tmp" "$new" 2>/dev/null | awk 'NR > 1 && !seen[$1]++ { printf "%s%s free on %s", sep, $2, $1; sep = ", " }')
-            echo "$prefix: a disk ran out of space making the $suite root (above): mmdebstrap builds it in $root_tmp and writes its tarball to $new ($free now): free some space there, or name a folder on a disk with more room in TMPDIR (Debian 13's root takes some 2.1 GB)" >&2
+            free=$(df -h --output=target,size,avail "$root_tmp" "$new" 2>/dev/null |
+                awk 'NR > 1 && !seen[$1]++ { printf "%s%s: %s, %s free", sep, $1, $2, $3; sep = "; " }')
+            echo "$prefix: a disk ran out of space making the $suite root (above): mmdebstrap builds it in $root_tmp and writes its tarball to $new (now $free): free some space there, or name a folder on a disk with more room in TMPDIR (Debian 13's root takes some 2.1 GB)" >&2
         else
             echo "$prefix: mmdebstrap failed making the $suite root (above, the end of its log): check the mirror $mirror" >&2
         fi
