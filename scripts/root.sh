@@ -273,7 +273,9 @@ root_qemu() {
     for package in qemu-user-static qemu-user; do
         version=$(LC_ALL=C apt-cache policy "$package" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }')
         case $version in '' | '(none)') continue ;; esac
-        entry=$cache/qemu-unpacked-$package-${version//:/_}-$(dpkg --print-architecture)
+        # The one emulator, as the package has it (qemu-NAME-static, or
+        # qemu-NAME), or nothing when the package holds no static one.
+        entry=$cache/qemu-$name-from-$package-${version//:/_}-$(dpkg --print-architecture)
         cache_lock 8 "$entry.lock"
         if ! cache_ready "$entry"; then
             local dir
@@ -284,11 +286,22 @@ root_qemu() {
                 exec 8>&-
                 return 1
             fi
-            mkdir "$dir/unpacked"
-            dpkg-deb -x "$dir"/*.deb "$dir/unpacked" &&
-                cache_seal "$dir/unpacked" &&
-                rm -rf "$entry" && mv "$dir/unpacked" "$entry" ||
-                { rm -rf "$dir"; exec 8>&-; echo "$ROOT_LOG_PREFIX: cannot unpack $package into $entry" >&2; return 1; }
+            mkdir -p "$dir/unpacked" "$dir/entry/usr/bin"
+            if ! dpkg-deb -x "$dir"/*.deb "$dir/unpacked"; then
+                echo "$ROOT_LOG_PREFIX: cannot unpack $package (above) into $dir" >&2
+                rm -rf "$dir"
+                exec 8>&-
+                return 1
+            fi
+            for candidate in "qemu-$name-static" "qemu-$name"; do
+                if root_static "$dir/unpacked/usr/bin/$candidate"; then
+                    mv "$dir/unpacked/usr/bin/$candidate" "$dir/entry/usr/bin/"
+                    break
+                fi
+            done
+            cache_seal "$dir/entry"
+            rm -rf "$entry"
+            mv "$dir/entry" "$entry"
             rm -rf "$dir"
         fi
         exec 8>&-
@@ -337,10 +350,10 @@ root_lock() {
 root_space() {  # ENTRY
     local candidate
     for candidate in ${TMPDIR:+"$TMPDIR"} "$(dirname "$1")" /tmp; do
-        [ -d "$candidate" ] && [ -w "$candidate" ] || continue
-        [ "$(id -u)" -eq 0 ] || root_reachable "$candidate" || continue
-        printf '%s\n' "$candidate"
-        return 0
+        if [ -d "$candidate" ] && [ -w "$candidate" ] && { [ "$(id -u)" -eq 0 ] || root_reachable "$candidate"; }; then
+            printf '%s\n' "$candidate"
+            return 0
+        fi
     done
     return 1
 }
@@ -381,9 +394,11 @@ root_make() {
     # mmdebstrap's own folder and the hooks' files, named in the entry for
     # the next run should this one be killed.
     local space
-    space=$(root_space "$entry") &&
-        root_tmp=$(mktemp -d "$space/quillimore-root.XXXXXX") ||
-        { echo "$prefix: cannot make a folder for mmdebstrap in TMPDIR, $(dirname "$entry") or /tmp: name a writable one in TMPDIR" >&2; root_remove "$new" || true; return 1; }
+    if ! space=$(root_space "$entry") || ! root_tmp=$(mktemp -d "$space/quillimore-root.XXXXXX"); then
+        echo "$prefix: cannot make a folder for mmdebstrap in TMPDIR, $(dirname "$entry") or /tmp: name a writable one in TMPDIR" >&2
+        root_remove "$new" || true
+        return 1
+    fi
     chmod 755 "$root_tmp"
     printf '%s\n' "$root_tmp" >"$new/tmpdir"
     mkdir "$root_tmp/stage"

@@ -63,7 +63,7 @@ cache=$work/cache
 mkdir -p "$cache" "$work/tmp space"
 entry=$cache/root-test-trixie-0000000000000001
 out=$(make_root "$entry" TMPDIR="$work/tmp space" 2>&1) || fail "the root was not made: $out"
-[ -f "$entry/root.tar" ] && [ -e "$entry/.complete" ] || fail "no sealed $entry/root.tar: $out"
+{ [ -f "$entry/root.tar" ] && [ -e "$entry/.complete" ]; } || fail "no sealed $entry/root.tar: $out"
 [ -z "$(cat "$work/fds")" ] || fail "mmdebstrap was started with descriptors $(cat "$work/fds") open"
 echo "made with descriptors 3 to 9 and 12 held: mmdebstrap given 0, 1 and 2 alone"
 tmpdir=$(cat "$work/tmpdir")
@@ -89,7 +89,8 @@ out=$(make_root "$entry" TMPDIR="$work/tmp space" STANDIN_FAIL=space 2>&1) || st
 grep -qF "root: a disk ran out of space making the trixie root (above): mmdebstrap builds it in $work/tmp space/quillimore-root." <<<"$out" ||
     fail "no line naming the space: $out"
 ! grep -q mirror <<<"$out" || fail "the mirror blamed for a full disk: $out"
-[ ! -e "$entry.new" ] && [ -z "$(find "$work/tmp space" -mindepth 1)" ] || fail "a full disk's run left its folders"
+[ ! -e "$entry.new" ] || fail "a full disk's run left $entry.new"
+[ -z "$(find "$work/tmp space" -mindepth 1)" ] || fail "a full disk's run left its folder in TMPDIR"
 grep 'ran out of space' <<<"$out"
 
 # A read-only cache: a read-only mount as root (where permissions do not
