@@ -79,12 +79,25 @@ cache_ready() {
 # Takes the lock FILE on descriptor FD (opened here), exclusive. When another
 # run holds it, says so first, naming that run as it wrote itself into FILE,
 # and waits in the background, so that a signal ends the wait at once; the
-# waiting flock dies with its caller. Then writes this run into FILE.
+# waiting flock dies with its caller. Then writes this run into FILE. Where
+# FILE cannot be opened or locked (a read-only cache), one line says so and
+# the caller exits: no run could go on there.
 #   cache_lock FD FILE
 cache_lock() {
-    local fd=$1 file=$2 holder waiter status=0
+    local fd=$1 file=$2 holder waiter status=0 why
+    if ! why=$({ : >>"$file"; } 2>&1); then
+        echo "cache: cannot write the lock ${file}${why:+ (${why##*: })}: make $(dirname "$file") writable" >&2
+        exit 1
+    fi
     eval "exec $fd>>\"\$file\""
-    if ! flock -n "$fd"; then
+    # flock's status 1 is another's lock alone; any other is a fault.
+    flock -n -E 200 "$fd" || status=$?
+    if [ "$status" -ne 0 ] && [ "$status" -ne 200 ]; then
+        echo "cache: cannot lock $file (flock's status $status): check the file system it is on" >&2
+        exit 1
+    fi
+    if [ "$status" -eq 200 ]; then
+        status=0
         holder=$(head -c 200 "$file" 2>/dev/null | head -n 1)
         echo "waiting for another run that holds $file${holder:+ ($holder)}" >&2
         setpriv --pdeathsig KILL -- flock "$fd" &

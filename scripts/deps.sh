@@ -76,10 +76,11 @@ CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnue
     g++-riscv64-linux-gnu qemu-user file)
 
 # Packages installed without what they recommend: qemu-user recommends
-# qemu-user-binfmt, and Debian 12's qemu-user-static binfmt-support, either
-# of which would register the emulators with the machine's kernel; the
-# scripts start qemu themselves, or register it in a namespace of their own.
-declare -A WITHOUT_RECOMMENDS=([qemu-user]=1 [qemu-user-static]=1)
+# qemu-user-binfmt, which would register the emulators with the machine's
+# kernel; the scripts start qemu themselves, or register it in a namespace
+# of their own. (qemu-user-static is never installed: it registers its
+# emulators with a systemd machine's kernel whatever it recommends.)
+declare -A WITHOUT_RECOMMENDS=([qemu-user]=1)
 
 # What the browser build (scripts/web) takes: CMake, Emscripten (with Node.js,
 # which it runs on), dpkg-source for SDL2's source package, zip to make the
@@ -98,12 +99,13 @@ DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget)
 
 # What the packager's build (tests/packaging/packager_test.sh) takes on top of
 # the tests: mmdebstrap to make the clean roots, bubblewrap to enter them
-# without network, wget to read the archive's Release file, and
-# qemu-user-static, whose statically linked emulators run in the arm64 and
-# armhf roots (registered in a namespace of the test's own; in Debian 13,
-# qemu-user's are static and this package only points to them).
+# without network, wget to read the archive's Release file, and file to
+# tell a statically linked qemu. The emulators that run in the arm64 and
+# armhf roots, statically linked, are unpacked from qemu-user-static
+# (Debian 12) or qemu-user (Debian 13) into the cache by scripts/root.sh,
+# not installed, and registered in a namespace of the test's own.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-PACKAGER_PACKAGES=(mmdebstrap bubblewrap wget qemu-user-static)
+PACKAGER_PACKAGES=(mmdebstrap bubblewrap wget file)
 
 # What the runtime stage (scripts/runtimes) takes on top of the test suite:
 # xz-utils to unpack the SDLs' sources, and the X11 headers they build with.

@@ -31,13 +31,19 @@
 #                               (mmdebstrap --variant=minbase plus the options,
 #                               hooks among them), seals it and moves it into
 #                               place; what a killed run left half made there
-#                               is removed first, with a line. The files
-#                               ROOT_STAGE_FILES names are copied, readable by
-#                               all, into a folder the hooks find as
-#                               $QUILLIMORE_ROOT_STAGE.
+#                               is removed first, with a line. mmdebstrap
+#                               builds the root in TMPDIR, or else beside
+#                               ENTRY (as an ordinary user, only where the
+#                               subordinate ids reach: /tmp else), and is
+#                               given no descriptor but the standard three.
+#                               When space runs out, the line says so and
+#                               where. The files ROOT_STAGE_FILES names are
+#                               copied, readable by all, into a folder the
+#                               hooks find as $QUILLIMORE_ROOT_STAGE.
 #   root_prune ENTRY            removes the other roots of ENTRY's kind (its
 #                               name but for the key at its end) that no run
-#                               holds: made for keys of the past.
+#                               holds, made for keys of the past, with the
+#                               copies their checks set aside (.broken).
 #   root_unpack TARBALL DIR     unpacks a root into DIR (made here).
 #   root_enter DIR COMMAND...   runs COMMAND in the root at DIR, as its root,
 #                               with a clean environment, a private /proc,
@@ -57,8 +63,15 @@
 #                               qemu-user-static: a user namespace that maps
 #                               every id onto itself, with mounts, processes
 #                               and a binfmt_misc of its own (the machine's is
-#                               left as it is). Empty for the machine's own
-#                               architecture; 1, with a line, where it cannot.
+#                               left as it is). The emulator is the
+#                               machine's own where it is statically linked,
+#                               or else unpacked from Debian's package into
+#                               the cache (ROOT_CACHE, default
+#                               ~/.cache/quillimore), never installed: an
+#                               installed qemu-user-static registers its
+#                               emulators with a systemd machine's kernel.
+#                               Empty for the machine's own architecture; 1,
+#                               with a line, where it cannot.
 #   ROOT_ARCH                   the architecture root_make and root_enter
 #                               make and enter roots of (default: the
 #                               machine's).
@@ -78,7 +91,8 @@ root_cache_sh=$(dirname "${BASH_SOURCE[0]}")/cache.sh
 root_missing() {
     local prefix=$ROOT_LOG_PREFIX user
     [ "$(id -u)" -ne 0 ] || return 0
-    user=$(id -un 2>/dev/null || id -u)
+    # For a uid without a name, id -un prints the number and fails.
+    user=$(id -un 2>/dev/null) || user=$(id -u)
     local clone=/proc/sys/kernel/unprivileged_userns_clone max=/proc/sys/user/max_user_namespaces
     local apparmor=/proc/sys/kernel/apparmor_restrict_unprivileged_userns
     if { [ -r "$clone" ] && [ "$(cat "$clone")" = 0 ]; } ||
@@ -236,6 +250,71 @@ root_emulation_outside='set -u
     status=0
     wait "$pid" || status=$?
     exit "$status"'
+# A statically linked emulator, to run in any root: the machine's own
+# (qemu-user's in Debian 13, or a qemu-user-static someone installed), or
+# else one unpacked into the cache from the package of this machine's
+# release, without installing it, which would register its emulators with
+# the kernel of a systemd machine (/usr/lib/binfmt.d): qemu-user-static's
+# (Debian 12), or qemu-user's (Debian 13, whose qemu-user-static only
+# points to them).
+root_static() {
+    [ -f "$1" ] && [ ! -L "$1" ] && [ -x "$1" ] && LC_ALL=C file -b "$1" | grep -qE 'static(-pie)? linked'
+}
+root_qemu() {
+    local name=$1 candidate
+    for candidate in "/usr/bin/qemu-$name" "/usr/bin/qemu-$name-static"; do
+        if root_static "$(readlink -f "$candidate")"; then
+            readlink -f "$candidate"
+            return 0
+        fi
+    done
+    local cache=${ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillimore} package version entry
+    mkdir -p "$cache" || return 1
+    for package in qemu-user-static qemu-user; do
+        version=$(LC_ALL=C apt-cache policy "$package" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }')
+        case $version in '' | '(none)') continue ;; esac
+        # The one emulator, as the package has it (qemu-NAME-static, or
+        # qemu-NAME), or nothing when the package holds no static one.
+        entry=$cache/qemu-$name-from-$package-${version//:/_}-$(dpkg --print-architecture)
+        cache_lock 8 "$entry.lock"
+        if ! cache_ready "$entry"; then
+            local dir
+            dir=$(mktemp -d "$entry.new.XXXXXX") || { exec 8>&-; return 1; }
+            if ! (cd "$dir" && LC_ALL=C apt-get download -q -o APT::Sandbox::User=root "$package=$version") >"$dir/log" 2>&1; then
+                echo "$ROOT_LOG_PREFIX: apt-get download $package=$version failed, which holds the emulator a root of another architecture needs: $(tail -n 1 "$dir/log")" >&2
+                rm -rf "$dir"
+                exec 8>&-
+                return 1
+            fi
+            mkdir -p "$dir/unpacked" "$dir/entry/usr/bin"
+            if ! dpkg-deb -x "$dir"/*.deb "$dir/unpacked"; then
+                echo "$ROOT_LOG_PREFIX: cannot unpack $package (above) into $dir" >&2
+                rm -rf "$dir"
+                exec 8>&-
+                return 1
+            fi
+            for candidate in "qemu-$name-static" "qemu-$name"; do
+                if root_static "$dir/unpacked/usr/bin/$candidate"; then
+                    mv "$dir/unpacked/usr/bin/$candidate" "$dir/entry/usr/bin/"
+                    break
+                fi
+            done
+            cache_seal "$dir/entry"
+            rm -rf "$entry"
+            mv "$dir/entry" "$entry"
+            rm -rf "$dir"
+        fi
+        exec 8>&-
+        for candidate in "$entry/usr/bin/qemu-$name-static" "$entry/usr/bin/qemu-$name"; do
+            if root_static "$candidate"; then
+                printf '%s\n' "$candidate"
+                return 0
+            fi
+        done
+    done
+    echo "$ROOT_LOG_PREFIX: no statically linked qemu-$name, which a root of another architecture needs, and none in the packages qemu-user-static or qemu-user that apt knows here: run apt-get update, or install qemu-user where it is static (Debian 13)" >&2
+    return 1
+}
 # Sets ROOT_EMULATION to the words that run a command where ARCH's programs
 # run: none for the machine's own architecture. 1, with a line, when that
 # cannot be done here.
@@ -250,19 +329,7 @@ root_emulation() {
     local name magic mask qemu=''
     read -r name magic mask <<<"$(root_binfmt "$arch")" || true
     [ -n "$name" ] || { echo "$ROOT_LOG_PREFIX: no emulation known for $arch" >&2; return 1; }
-    # Statically linked, to run in any root: qemu-user-static's (Debian 12),
-    # or qemu-user's own (Debian 13).
-    local candidate
-    for candidate in "/usr/bin/qemu-$name-static" "/usr/bin/qemu-$name"; do
-        if [ -x "$candidate" ] && LC_ALL=C file -bL "$candidate" | grep -qE 'static(-pie)? linked'; then
-            qemu=$candidate
-            break
-        fi
-    done
-    [ -n "$qemu" ] || {
-        echo "$ROOT_LOG_PREFIX: no statically linked qemu-$name, which a root of $arch needs: install qemu-user-static" >&2
-        return 1
-    }
+    qemu=$(root_qemu "$name") || return 1
     ROOT_EMULATION=(bash -c "$root_emulation_outside" root_emulation
         ":quillimore-$name:M::$magic:$mask:$qemu:F" "$root_emulation_inside")
 }
@@ -275,6 +342,43 @@ root_lock() {
         root_guarded bash -c '. "$1" && cache_ready "$2"' root_lock "$root_cache_sh" "$1"
 }
 
+# The folder mmdebstrap builds the root in: the TMPDIR the user named, or
+# else beside the cache entry, on the cache's own disk (not /tmp, which may
+# be a small tmpfs: Debian 13's is). As an ordinary user, only where the
+# subordinate ids reach it, which a home of mode 0700 (and the cache in it)
+# is not: every folder above it open to others. /tmp last.
+root_space() {  # ENTRY
+    local candidate
+    for candidate in ${TMPDIR:+"$TMPDIR"} "$(dirname "$1")" /tmp; do
+        if [ -d "$candidate" ] && [ -w "$candidate" ] && { [ "$(id -u)" -eq 0 ] || root_reachable "$candidate"; }; then
+            printf '%s\n' "$candidate"
+            return 0
+        fi
+    done
+    return 1
+}
+root_reachable() {  # DIR
+    local dir
+    dir=$(readlink -f "$1") || return 1
+    while [ -n "$(find "$dir" -maxdepth 0 -perm -o+x)" ]; do
+        [ "$dir" != / ] || return 0
+        dir=$(dirname "$dir")
+    done
+    return 1
+}
+
+# Runs a command with no descriptor open but the standard three. mmdebstrap
+# 1.5 hands apt a shell command that writes to a pipe of its own by number
+# (Dpkg::Pre-Install-Pkgs "cat >&11"), which dash refuses above 9 ("Bad fd
+# number"): whatever the caller holds open, its locks among them, pushes
+# that pipe up there.
+# shellcheck disable=SC2016  # expanded by that shell
+root_bare='for fd in /proc/self/fd/*; do
+        fd=${fd##*/}
+        [ "$fd" -le 2 ] || eval "exec $fd>&-"
+    done
+    exec "$@"'
+
 root_make() {
     local entry=$1 suite=$2 mirror=$3 prefix=$ROOT_LOG_PREFIX
     shift 3
@@ -283,15 +387,18 @@ root_make() {
         echo "$prefix: removing $new, a root half made by a run that was killed"
         local left=''
         [ ! -f "$new/tmpdir" ] || left=$(cat "$new/tmpdir")
-        case $left in /tmp/quillimore-root.??????) root_remove "$left" || return 1 ;; esac
+        case $left in /*/quillimore-root.??????) root_remove "$left" || return 1 ;; esac
         root_remove "$new" || return 1
     fi
-    mkdir -p "$new"
-    # mmdebstrap's own folder and the hooks' files where the subordinate
-    # ids reach them, which a home of mode 0700 (and the cache in it) is
-    # not; named in the entry, for the next run should this one be killed.
-    root_tmp=$(mktemp -d /tmp/quillimore-root.XXXXXX) ||
-        { echo "$prefix: cannot make a folder in /tmp for mmdebstrap" >&2; return 1; }
+    mkdir -p "$new" || { echo "$prefix: cannot make $new: make $(dirname "$entry") writable" >&2; return 1; }
+    # mmdebstrap's own folder and the hooks' files, named in the entry for
+    # the next run should this one be killed.
+    local space
+    if ! space=$(root_space "$entry") || ! root_tmp=$(mktemp -d "$space/quillimore-root.XXXXXX"); then
+        echo "$prefix: cannot make a folder for mmdebstrap in TMPDIR, $(dirname "$entry") or /tmp: name a writable one in TMPDIR" >&2
+        root_remove "$new" || true
+        return 1
+    fi
     chmod 755 "$root_tmp"
     printf '%s\n' "$root_tmp" >"$new/tmpdir"
     mkdir "$root_tmp/stage"
@@ -301,7 +408,7 @@ root_make() {
     [ "$(id -u)" -eq 0 ] || mode=unshare
     root_emulation "$arch" || { root_stop; root_remove "$new" || true; return 1; }
     [ ${#ROOT_EMULATION[@]} -eq 0 ] || set -- --architectures="$arch" "$@"
-    local command=(env "TMPDIR=$root_tmp" "QUILLIMORE_ROOT_STAGE=$root_tmp/stage"
+    local command=(bash -c "$root_bare" root_bare env "TMPDIR=$root_tmp" "QUILLIMORE_ROOT_STAGE=$root_tmp/stage"
         mmdebstrap --mode="$mode" --variant=minbase "$@" "$suite" "$new/root.tar" "$mirror")
     # As root, in a mount namespace of its own, so that the mounts it makes
     # in the root go with it (for another architecture, the emulating one);
@@ -313,7 +420,14 @@ root_make() {
     fi
     if ! root_wait "${command[@]}" >"$new/mmdebstrap.log" 2>&1; then
         tail -n 25 "$new/mmdebstrap.log" >&2
-        echo "$prefix: mmdebstrap failed making the $suite root (above, the end of its log): check the mirror $mirror" >&2
+        if grep -q 'No space left on device' "$new/mmdebstrap.log"; then
+            local free
+            free=$(df -h --output=target,size,avail "$root_tmp" "$new" 2>/dev/null |
+                awk 'NR > 1 && !seen[$1]++ { printf "%s%s: %s, %s free", sep, $1, $2, $3; sep = "; " }')
+            echo "$prefix: a disk ran out of space making the $suite root (above): mmdebstrap builds it in $root_tmp and writes its tarball to $new (now $free): free some space there, or name a folder on a disk with more room in TMPDIR (Debian 13's root takes some 2.1 GB)" >&2
+        else
+            echo "$prefix: mmdebstrap failed making the $suite root (above, the end of its log): check the mirror $mirror" >&2
+        fi
         root_stop
         root_remove "$new" || true
         return 1
@@ -328,10 +442,14 @@ root_make() {
 
 root_prune() {
     local entry=$1 old fd
-    for old in "${entry%-*}"-????????????????; do
-        if [ "$old" = "$entry" ] || [ ! -d "$old" ]; then continue; fi
+    for old in "${entry%-*}"-????????????????{,.broken}; do
+        old=${old%.broken}
+        if [ "$old" = "$entry" ] || { [ ! -d "$old" ] && [ ! -d "$old.broken" ]; }; then continue; fi
         exec {fd}>>"$old.lock"
-        if flock -n "$fd"; then root_remove "$old" || true; fi
+        if flock -n "$fd"; then
+            root_remove "$old" || true
+            root_remove "$old.broken" || true
+        fi
         exec {fd}>&-
     done
 }

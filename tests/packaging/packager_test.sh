@@ -18,7 +18,8 @@
 # packages for arm64 and armhf, which scripts/cross makes in build-cross/
 # (PACKAGER_CROSS_ARCHES names others, or none) from this machine's release,
 # each in a root of that release (PACKAGER_CROSS_SUITES names others) and of
-# its architecture, under qemu-user-static; where one is missing, a line
+# its architecture, under a statically linked qemu never installed on the
+# machine (scripts/root.sh); where one is missing, a line
 # says so.
 # The roots are made once with mmdebstrap and kept in the project's cache
 # (tests/packaging/root.sh). Needs root, mmdebstrap and bwrap, and the dev
@@ -284,6 +285,14 @@ $left"
     root_remove "$root"
 }
 
+# The machine's binfmt_misc entries, one a line, sorted.
+machine_binfmt() {
+    unshare --mount --propagation private sh -c \
+        'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc && ls /proc/sys/fs/binfmt_misc' |
+        LC_ALL=C sort || fail "cannot read the machine's binfmt_misc"
+}
+machine_binfmt >"$work/binfmt-before"
+
 for suite in "${suites[@]}"; do
     packager_build "$suite" all
     full_result=$RESULT
@@ -311,13 +320,10 @@ for suite in "${suites[@]}"; do
             continue
         fi
         ROOT_ARCH=$arch installed_run "$suite" "$deb" "the project's own package for $arch, under qemu" upstream
-        # The emulator was registered in the test's namespace alone.
-        registered=$(unshare --mount --propagation private sh -c \
-            'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc && ls /proc/sys/fs/binfmt_misc' 2>&1) ||
-            fail "cannot read the machine's binfmt_misc: $registered"
-        if grep -q quillimore <<<"$registered"; then
-            fail "the machine's binfmt_misc holds an emulator of this test's: $(grep quillimore <<<"$registered" | tr '\n' ' ')"
-        fi
+        # The emulator was registered in the test's namespace alone, and
+        # nothing else was registered on the machine.
+        added=$(machine_binfmt | comm -13 "$work/binfmt-before" -)
+        [ -z "$added" ] || fail "the machine's binfmt_misc gained entries during this test: $(tr '\n' ' ' <<<"$added")"
     done
     say "$suite: passed; every Build-Depends: $full_result; the minimal ones: $RESULT"
 done

@@ -89,7 +89,7 @@ root_open() {
     else
         say "making the $name root of $suite with mmdebstrap from $mirror"
         root_make "$entry" "$suite" "$mirror" "${ROOT_OPTIONS[@]}" ||
-            fail "mmdebstrap failed to make the $name root of $suite (above): check the mirror $mirror and the package names"
+            fail "the $name root of $suite was not made (the line above says why; where it names the mirror, check the package names too)"
         say "made the $name root of $suite: $(du -sh "$entry/root.tar" | cut -f 1)"
     fi
     root_prune "$entry"

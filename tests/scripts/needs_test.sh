@@ -24,6 +24,10 @@ for folder in "${folders[@]}"; do
 done
 
 no_skip="(QUILLIMORE_NO_SKIP is set: what cannot run fails)"
+# A library's symbolic link to nothing, as a package removed leaves it.
+mkdir "$work/links"
+ln -s "$work/links/gone.so.1" "$work/links/libgone.so"
+links=$(printf %q "$work/links")
 # Each case: a name; what is run (a file under the clone, or "needs ..." in a
 # shell that sources tests/needs.sh); the commands hidden; the packages
 # hidden; settings for it; the status wanted; what its one line names (it
@@ -41,6 +45,7 @@ cases=(
     "scripts/actionlint under a test|scripts/actionlint|node npm|nodejs npm|QUILLIMORE_NO_INSTALL=1|77|node (Debian package nodejs), npm (Debian package npm)"
     "scripts/actionlint, a skip that fails|scripts/actionlint|node npm|nodejs npm|QUILLIMORE_NO_INSTALL=1 QUILLIMORE_NO_SKIP=1|1|node (Debian package nodejs), npm (Debian package npm)"
     "a locale and a file|needs locale:xx_YY.UTF-8:locales-all /nonexistent/*.so:libnone||||77|xx_YY.UTF-8 (Debian package locales-all), /nonexistent/*.so (Debian package libnone)"
+    "a file whose one match is a link to nothing|needs $links/*.so:libgone-dev||||77|/links/*.so (Debian package libgone-dev)"
 )
 n=0
 for case in "${cases[@]}"; do
