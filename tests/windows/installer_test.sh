@@ -585,29 +585,20 @@ case_left-uninstaller() {
 }
 
 # Wine takes a file without write permission for a read-only one, which
-# root writes all the same: run as root, the test runs Wine as nobody, in
-# the prefix made theirs, with a copy of the installer they can read
-# (AS_USER, the command's start, set; fresh_prefix ends it). Otherwise Wine
-# runs as the user.
+# root writes all the same: run as root, the test runs Wine as an ordinary
+# user, as uid 1 of a user namespace of its own (its files still root's
+# outside, so the prefix is its own, but no longer past their permissions).
+# AS_USER is the command's start; fresh_prefix ends it. Otherwise Wine runs
+# as the user.
 AS_USER=()
-installer_given=$QUILLIMORE_INSTALLER
 wine_given=$WINE
 user_wine() {
     [ "$(id -u)" = 0 ] || return 0
-    local user=$WORK/user
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    chmod 711 "$WORK"
-    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$WORK" ||
-        fail "nobody cannot enter the test's folder $WORK: set TMPDIR to a folder every user may enter"
-    mkdir -p "$user"
-    cp "$QUILLIMORE_INSTALLER" "$user/"
-    QUILLIMORE_INSTALLER=$user/$(basename "$QUILLIMORE_INSTALLER")
-    # The socket's folder named there is root's: Wine makes the user one.
-    rm -f "$WINEPREFIX/wineserver"
-    chown -R 65534:65534 "$WINEPREFIX" "$user"
-    AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups env "HOME=$user" "XDG_DATA_HOME=$user"
-        "XDG_CONFIG_HOME=$user" "XDG_CACHE_HOME=$user" "XDG_STATE_HOME=$user")
+    AS_USER=(unshare --user --map-user=1 --map-group=1)
+    "${AS_USER[@]}" true ||
+        fail "no user namespace for an ordinary user's Wine (unshare --user): allow them, or run the test as an ordinary user"
     {
         echo '#!/usr/bin/env bash'
         printf 'exec'
@@ -626,8 +617,6 @@ user_wine_end() {
     wineserver -w 2>/dev/null || true
     AS_USER=()
     WINE=$wine_given
-    QUILLIMORE_INSTALLER=$installer_given
-    chmod 700 "$WORK"
 }
 
 case_read-only() {
@@ -642,12 +631,13 @@ case_read-only() {
     run_line "$default_folder" 'Uninstall.exe /S _?=C:\Program Files\Quillimore'
     [ "$STATUS" = 0 ] || fail "the uninstaller's status with a read-only quillimore.exe: $STATUS"
     [ ! -e "$default_folder/quillimore.exe" ] || fail "the uninstaller left the read-only quillimore.exe"
-    # A file whose attribute the user cannot clear: root's, read-only.
+    # A file whose attribute the user cannot clear: another user's (root
+    # makes it nobody's), read-only.
     if [ ${#AS_USER[@]} -gt 0 ]; then
         run_silent "$QUILLIMORE_INSTALLER" /S
         cp "$default_folder/quillimore.exe" "$WORK/quillimore.exe"
         rm "$default_folder/quillimore.exe"
-        install -m 444 -o root -g root "$WORK/quillimore.exe" "$default_folder/quillimore.exe"
+        install -m 444 -o 65534 -g 65534 "$WORK/quillimore.exe" "$default_folder/quillimore.exe"
         state >"$WORK/before"
         run_silent "$QUILLIMORE_INSTALLER" /S
         [ "$STATUS" = 7 ] || fail "the installer's status over a read-only quillimore.exe it cannot clear: $STATUS"
@@ -655,6 +645,8 @@ case_read-only() {
         [ "$STATUS" = 7 ] || fail "the uninstaller's status with a read-only quillimore.exe it cannot clear: $STATUS"
         state >"$WORK/after"
         diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed over a read-only quillimore.exe"
+    else
+        echo "  (a read-only file of another user's: run as root only)"
     fi
     user_wine_end
 }
