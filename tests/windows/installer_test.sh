@@ -45,6 +45,17 @@
 #                a second install into another folder
 #   remembered   a reinstall after the install folder was deleted by hand
 #                goes into the folder chosen before
+#   made-kept    installed into new folders, then again in place and as an
+#                upgrade: the outermost folder the first install made is
+#                still the one uninstalling removes
+#   left-uninstaller
+#                an uninstall run in place (_?=) leaves its Uninstall.exe
+#                alone, and a silent install there then installs; another
+#                program's Uninstall.exe alone is still its (status 3)
+#   read-only    quillimore.exe and SDL2.dll read-only, nothing running:
+#                installed over and uninstalled, status 0; read-only and
+#                its attribute not to be cleared: status 7, nothing changes
+#   slashes      /D= with forward slashes installs into that folder
 # shellcheck source=tests/windows/lib.sh
 . "$(dirname "$0")/lib.sh"
 : "${QUILLIMORE_INSTALLER:?}" "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}" "${WINDRES:?}"
@@ -82,6 +93,7 @@ wineserver -w 2>/dev/null || true
 mv "$WINEPREFIX" "$WORK/booted"
 find "$WORK/booted/drive_c" | sed "s|^$WORK/booted|$WINEPREFIX|" | LC_ALL=C sort >"$WORK/fresh"
 fresh_prefix() {
+    user_wine_end
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
@@ -464,15 +476,20 @@ case_broken-old() {
     [ "$STATUS" = 6 ] || fail "the status over a broken uninstaller: $STATUS"
     state >"$WORK/after"
     diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed over a broken uninstaller"
-    # Asked, Yes (the default) removes it by name and installs; the question
-    # says why (in Wine's trace of its windows).
+    # Asked, the question says why (in Wine's trace of its windows); No, its
+    # default button, changes nothing.
     WINEDEBUG=trace+win ASKED_TRACE=$WORK/trace run_asked Return
-    [ "$STATUS" = 0 ] || fail "the status after Yes over a broken uninstaller: $STATUS"
+    [ "$STATUS" = 6 ] || fail "the status after No (the default) over a broken uninstaller: $STATUS"
     [ "$ASKED" -ge 1 ] || fail "not asked over a broken uninstaller"
     grep -o "The installed version's uninstaller, [^,]*, [^:]*:" "$WORK/trace" | head -n 1 >"$WORK/said" || true
     grep -qE 'Uninstall\.exe, (could not be started|ended with status [0-9]+)' "$WORK/said" ||
         fail "the question does not say what failed: $(cat "$WORK/said")"
     echo "  asked: $(cat "$WORK/said")"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed after No over a broken uninstaller"
+    # Yes removes it by name and installs.
+    run_asked y
+    [ "$STATUS" = 0 ] || fail "the status after Yes over a broken uninstaller: $STATUS"
     check_installed "$default_folder" 'C:\Program Files\Quillimore'
     truncate -s 1000 "$default_folder/Uninstall.exe"
     run_silent "$QUILLIMORE_INSTALLER" /S /REMOVEOLD
@@ -524,7 +541,123 @@ case_remembered() {
     check_installed "$other_folder" 'C:\Other Place'
 }
 
-for case in ${INSTALLER_CASES:-install upgrade cancel running running-retry uninstall-running elsewhere others others-asked beside downgrade broken-old bad-folder made-folders remembered}; do
+case_made-kept() {
+    install_line "/S /D=C:\Programmes\Fourmis\Quillimore"
+    [ "$STATUS" = 0 ] || fail "the installer's status: $STATUS"
+    state >"$WORK/state"
+    [ "$(value MadeFolder | tr -s ' ')" = 'REG_SZ C:\Programmes' ] ||
+        fail "MadeFolder after the first install: $(value MadeFolder)"
+    # Again in place, then as an upgrade from an older version there.
+    local again
+    for again in reinstall upgrade; do
+        [ "$again" = reinstall ] || "$WINE" reg add "$key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
+        run_silent "$QUILLIMORE_INSTALLER" /S
+        [ "$STATUS" = 0 ] || fail "the $again's status: $STATUS"
+        check_installed "$drive/Programmes/Fourmis/Quillimore" 'C:\Programmes\Fourmis\Quillimore'
+        [ "$(value MadeFolder | tr -s ' ')" = 'REG_SZ C:\Programmes' ] ||
+            fail "MadeFolder after the $again: $(value MadeFolder)"
+    done
+    "$WINE" "$drive/Programmes/Fourmis/Quillimore/Uninstall.exe" /S >/dev/null 2>&1 || true
+    wait_uninstalled "$drive/Programmes"
+    [ ! -e "$drive/Programmes" ] || fail "left by the uninstaller: $(find "$drive/Programmes")"
+}
+
+case_left-uninstaller() {
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    run_line "$default_folder" 'Uninstall.exe /S _?=C:\Program Files\Quillimore'
+    [ "$STATUS" = 0 ] || fail "the uninstaller's status: $STATUS"
+    # As NSIS has it: run in place, the uninstaller cannot remove itself.
+    local left
+    left=$(cd "$default_folder" && find . -type f -printf '%P\n')
+    [ "$left" = Uninstall.exe ] || fail "left by the uninstaller in place: $left"
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 0 ] || fail "the installer's status over the uninstaller left in place: $STATUS"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+    # Another program's Uninstall.exe (a program with version information of
+    # its own) is another program's file.
+    mkdir -p "$games"
+    cp "$drive/windows/system32/msiexec.exe" "$games/Uninstall.exe"
+    state >"$WORK/before"
+    install_line "/S /D=C:\Games"
+    [ "$STATUS" = 3 ] || fail "the installer's status over another program's Uninstall.exe: $STATUS"
+    state >"$WORK/after"
+    diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed another program's folder"
+}
+
+# Wine takes a file without write permission for a read-only one, which
+# root writes all the same: run as root, the test runs Wine as an ordinary
+# user, as uid 1 of a user namespace of its own (its files still root's
+# outside, so the prefix is its own, but no longer past their permissions).
+# AS_USER is the command's start; fresh_prefix ends it. Otherwise Wine runs
+# as the user.
+AS_USER=()
+wine_given=$WINE
+user_wine() {
+    [ "$(id -u)" = 0 ] || return 0
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    AS_USER=(unshare --user --map-user=1 --map-group=1)
+    "${AS_USER[@]}" true ||
+        fail "no user namespace for an ordinary user's Wine (unshare --user): allow them, or run the test as an ordinary user"
+    {
+        echo '#!/usr/bin/env bash'
+        printf 'exec'
+        printf ' %q' "${AS_USER[@]}" "$wine_given"
+        echo ' "$@"'
+    } >"$WORK/user-wine"
+    chmod 755 "$WORK/user-wine"
+    WINE=$WORK/user-wine
+}
+wineserver() {
+    if [ ${#AS_USER[@]} -gt 0 ]; then "${AS_USER[@]}" wineserver "$@"; else command wineserver "$@"; fi
+}
+user_wine_end() {
+    [ ${#AS_USER[@]} -gt 0 ] || return 0
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    AS_USER=()
+    WINE=$wine_given
+}
+
+case_read-only() {
+    user_wine
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 0 ] || fail "the installer's status: $STATUS"
+    chmod a-w "$default_folder/quillimore.exe" "$default_folder/SDL2.dll"
+    run_silent "$QUILLIMORE_INSTALLER" /S
+    [ "$STATUS" = 0 ] || fail "the installer's status over a read-only quillimore.exe: $STATUS"
+    check_installed "$default_folder" 'C:\Program Files\Quillimore'
+    chmod a-w "$default_folder/quillimore.exe" "$default_folder/SDL2.dll"
+    run_line "$default_folder" 'Uninstall.exe /S _?=C:\Program Files\Quillimore'
+    [ "$STATUS" = 0 ] || fail "the uninstaller's status with a read-only quillimore.exe: $STATUS"
+    [ ! -e "$default_folder/quillimore.exe" ] || fail "the uninstaller left the read-only quillimore.exe"
+    # A file whose attribute the user cannot clear: another user's (root
+    # makes it nobody's), read-only.
+    if [ ${#AS_USER[@]} -gt 0 ]; then
+        run_silent "$QUILLIMORE_INSTALLER" /S
+        cp "$default_folder/quillimore.exe" "$WORK/quillimore.exe"
+        rm "$default_folder/quillimore.exe"
+        install -m 444 -o 65534 -g 65534 "$WORK/quillimore.exe" "$default_folder/quillimore.exe"
+        state >"$WORK/before"
+        run_silent "$QUILLIMORE_INSTALLER" /S
+        [ "$STATUS" = 7 ] || fail "the installer's status over a read-only quillimore.exe it cannot clear: $STATUS"
+        run_line "$default_folder" 'Uninstall.exe /S _?=C:\Program Files\Quillimore'
+        [ "$STATUS" = 7 ] || fail "the uninstaller's status with a read-only quillimore.exe it cannot clear: $STATUS"
+        state >"$WORK/after"
+        diff "$WORK/before" "$WORK/after" >&2 || fail "the install changed over a read-only quillimore.exe"
+    else
+        echo "  (a read-only file of another user's: run as root only)"
+    fi
+    user_wine_end
+}
+
+case_slashes() {
+    install_line "/S /D=C:/Other Place/"
+    [ "$STATUS" = 0 ] || fail "the installer's status with /D=C:/Other Place/: $STATUS"
+    check_installed "$other_folder" 'C:\Other Place'
+}
+
+for case in ${INSTALLER_CASES:-install upgrade cancel running running-retry uninstall-running elsewhere others others-asked beside downgrade broken-old bad-folder made-folders remembered made-kept left-uninstaller read-only slashes}; do
     started=$(date +%s)
     fresh_prefix
     "case_$case"
