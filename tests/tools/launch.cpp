@@ -17,7 +17,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[1], "hidden") != 0 && std::strcmp(argv[1], "no-window") != 0)) {
+    if (argc != 4 ||
+        (std::strcmp(argv[1], "hidden") != 0 && std::strcmp(argv[1], "no-window") != 0)) {
         std::fprintf(stderr, "usage: launch hidden|no-window SECONDS EXE\n");
         return 2;
     }
