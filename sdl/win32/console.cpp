@@ -21,6 +21,16 @@ bool AloneOnConsole()
     return GetConsoleProcessList(processes, 2) == 1;
 }
 
+// Whether anyone can see the console: it has a window, and that window is
+// shown. A launcher's "run hidden" (CREATE_NEW_CONSOLE with SW_HIDE) gives a
+// console whose window stays hidden; CREATE_NO_WINDOW gives one with no
+// window at all.
+bool ConsoleShown()
+{
+    HWND window = GetConsoleWindow();
+    return window != nullptr && IsWindowVisible(window) != 0;
+}
+
 bool IsConsole(DWORD which)
 {
     DWORD mode = 0;
@@ -82,7 +92,8 @@ void ShowOwnConsole()
 
 void HoldOwnConsole()
 {
-    if (!IsConsole(STD_OUTPUT_HANDLE) || !AloneOnConsole() || !IsConsole(STD_INPUT_HANDLE))
+    if (!IsConsole(STD_OUTPUT_HANDLE) || !AloneOnConsole() || !IsConsole(STD_INPUT_HANDLE) ||
+        !ConsoleShown())
         return;
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(input);

@@ -22,9 +22,10 @@ void HideOwnConsole();
 // console, shows it again (before the line is written, so that it is drawn).
 void ShowOwnConsole();
 
-// When the program is the only process on its console and its standard
-// output is that console, waits for a key, at
+// When the program is the only process on its console, its standard output
+// is that console and the console's window is shown, waits for a key, at
 // most kHoldSeconds, so that what it printed stays readable; the console's
-// title says so and counts the seconds down. Started from a command prompt
-// or with its output redirected, returns at once.
+// title says so and counts the seconds down. Started from a command prompt,
+// with its output redirected, or by a launcher that keeps the console out of
+// sight (hidden, or with no window), returns at once.
 void HoldOwnConsole();

@@ -10,14 +10,22 @@
 #                      time limit
 #   own-console-hidden the program runs: its window is the only one shown,
 #                      the console stays out of sight
+# Started by a launcher that runs it hidden, with no window anyone can see
+# (tests/tools/launch):
+#   hidden-error       a console of its own, hidden (CREATE_NEW_CONSOLE,
+#                      SW_HIDE): after the error line, status 1 at once
+#   no-window-error    a console without a window (CREATE_NO_WINDOW): the same
 # Started from a command prompt (cmd, whose console it shares):
 #   prompt-error       it ends at once with status 1
 #   prompt-runs        the prompt's console stays where it is beside the window
+# What is shown is what Windows shows (tests/tools/shown_windows), not what
+# the X server maps: Wine 10 on an X server without a window manager leaves
+# the console's X window mapped once the program has hidden it.
 # With its output redirected it ends at once too: that is how every other
 # Windows test runs it.
 # shellcheck source=tests/windows/lib.sh
 . "$(dirname "$0")/lib.sh"
-: "${QUILLIMORE_EXE:?}"
+: "${QUILLIMORE_EXE:?}" "${SHOWN_WINDOWS:?}" "${LAUNCH:?}"
 
 start_wine
 title='Quillimore: press a key to close this window'
@@ -40,11 +48,9 @@ start_through() {
     PROGRAM_PID=$!
 }
 
-# The visible windows' titles, one a line.
+# The titles of the top-level windows Windows shows, one a line.
 visible_windows() {
-    xdotool search --onlyvisible --name . 2>/dev/null | while read -r window; do
-        xdotool getwindowname "$window" 2>/dev/null || true
-    done | LC_ALL=C sort
+    "$WINE" "$SHOWN_WINDOWS" | tr -d '\r' | LC_ALL=C sort
 }
 
 # Waits for the console titled "$title (it closes by itself in N s)"; sets
@@ -108,6 +114,28 @@ case_own-console-hidden() {
     [ "$STATUS" = 0 ] || fail "status after closing: $STATUS"
 }
 
+# Runs the program through the launcher as MODE (hidden or no-window) with no
+# video driver: status 1, at once, not after the console's time limit.
+launched_error() {
+    local STATUS MILLISECONDS
+    eval "$(SDL_VIDEODRIVER=no-such-driver "$WINE" "$LAUNCH" "$1" $((hold_seconds + 10)) "$windows_exe" |
+        tr -d '\r')"
+    [ -n "${MILLISECONDS:-}" ] || fail "the launcher did not run"
+    [ -n "$STATUS" ] || fail "still running $((hold_seconds + 10)) s after it was started $1"
+    [ "$STATUS" = 1 ] || fail "status started $1: $STATUS"
+    [ "$MILLISECONDS" -lt 10000 ] ||
+        fail "started $1, it ended $((MILLISECONDS / 1000)) s later: it waited on a console nobody sees"
+    echo "  started $1: status 1 after $MILLISECONDS ms"
+}
+
+case_hidden-error() {
+    launched_error hidden
+}
+
+case_no-window-error() {
+    launched_error no-window
+}
+
 case_prompt-error() {
     start_through SDL_VIDEODRIVER=no-such-driver -- cmd /c "$windows_exe"
     wait_program 10
@@ -126,7 +154,7 @@ case_prompt-runs() {
     [ "$STATUS" = 0 ] || fail "status after closing: $STATUS"
 }
 
-for case in ${CONSOLE_CASES:-own-console-key own-console-alone own-console-hidden prompt-error prompt-runs}; do
+for case in ${CONSOLE_CASES:-own-console-key own-console-alone own-console-hidden hidden-error no-window-error prompt-error prompt-runs}; do
     started=$(date +%s)
     "case_$case"
     echo "$case: passed in $(($(date +%s) - started)) s"
