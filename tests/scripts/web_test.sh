@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # scripts/web's checks before its long SDL2 build: a run that finds another
-# building SDL2 says it waits; a relative WEB_BUILD_DIR is the current
+# building SDL2 says it waits, with no clang command on the PATH (the build
+# is keyed on the clang emcc runs); a relative WEB_BUILD_DIR is the current
 # folder's; a build folder it cannot write, and a cache it cannot write that
 # lacks SDL2, each stop it at once with one line. Nothing here builds.
 set -euo pipefail
@@ -34,7 +35,12 @@ holder=$!
 for _ in $(seq 50); do
     ! flock -n "$work/cache/quillimore/sdl2-web.lock" true || sleep 0.1
 done
-(cd "$work/here" && XDG_CACHE_HOME=$work/cache WEB_BUILD_DIR=out exec timeout 60 \
+# It runs no clang of its own: Debian's emscripten brings clang-14 and no
+# clang command, which a clang that fails as a missing one stands for here.
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "clang: command not found" >&2\nexit 127\n' >"$work/bin/clang"
+chmod +x "$work/bin/clang"
+(cd "$work/here" && PATH=$work/bin:$PATH XDG_CACHE_HOME=$work/cache WEB_BUILD_DIR=out exec timeout 60 \
     "$source_dir/scripts/web") >"$work/web.out" 2>&1 &
 web=$!
 for _ in $(seq 300); do
@@ -50,7 +56,7 @@ case "$out" in *"waiting for another run that holds $work/cache/quillimore/sdl2-
 *) fail "no line saying it waits: $out" ;; esac
 [ -d "$work/here/out" ] || fail "WEB_BUILD_DIR=out not made in the current folder"
 [ ! -e "$source_dir/out" ] || fail "WEB_BUILD_DIR=out made in the clone"
-echo "waits, saying so; WEB_BUILD_DIR relative to the current folder"
+echo "waits, saying so, with no clang command; WEB_BUILD_DIR relative to the current folder"
 
 # Folders that cannot be written: a permission only an ordinary user meets.
 if [ "$(id -u)" -eq 0 ]; then

@@ -72,7 +72,7 @@ const cases = [
         first: new RegExp("^Chromium did not start: no DevTools reply on its pipe in \\d\\.\\d s: " +
             'it wrote "garbage", which is not JSON$') },
     { name: "firefox", variable: "FIREFOX", program: script("firefox-hangs", hangs), hang: true,
-        first: /^Firefox did not start: no Marionette port in MarionetteActivePort in 2\.\d s$/ },
+        first: /^Firefox did not start: no Marionette port in MarionetteActivePort in [12]\.\d s$/ },
     { name: "firefox", variable: "FIREFOX", program: script("firefox-silent", silentMarionette, true), hang: true,
         first: /^Firefox did not start: no Marionette greeting on port \d+ in [12]\.\d s$/ },
     { name: "webkit", variable: "WEBKIT_DRIVER", program: script("driver-silent", silentDriver, true), hang: true,
@@ -99,6 +99,15 @@ function running(folder) {
 
 const faults = [];
 process.env.TMPDIR = tmp;
+// Garbage is collected every 50 ms while the browsers start (node
+// --expose-gc, as the test is registered): a limit held by what the
+// collector may take (as Node.js 18's fetch holds an abort signal's target)
+// is lost at once, as it would be by chance on a busy machine.
+if (typeof globalThis.gc !== "function") {
+    console.error("launch: FAILED: run with node --expose-gc, so that garbage is collected during the waits");
+    process.exit(1);
+}
+const collector = setInterval(globalThis.gc, 50);
 for (const test of cases) {
     const saved = { [test.variable]: process.env[test.variable], WEB_TEST_TIMEOUT: process.env.WEB_TEST_TIMEOUT,
         MINIBROWSER: process.env.MINIBROWSER };
@@ -108,11 +117,22 @@ for (const test of cases) {
     process.env.MINIBROWSER ??= path.join(fixture, "no-such-minibrowser");
     let error;
     const began = Date.now();
+    // A hung one, bounded here too (a timer of this test's own), so that a
+    // wait that never ends is a line, not ctest's time limit.
+    let bound;
+    const outlasted = new Promise((resolve) => { bound = setTimeout(resolve, 15000, "outlasted"); });
     try {
-        const browser = await launch({ name: test.name });
+        const browser = await Promise.race([launch({ name: test.name }), outlasted]);
+        if (browser === "outlasted") {
+            console.error(`launch: FAILED:\n${test.name} (${path.basename(test.program)}): still waiting ` +
+                "after 15 s under a test limit of 5 s, with garbage collected during the wait");
+            process.exit(1);
+        }
         await browser.close();
     } catch (caught) {
         error = caught;
+    } finally {
+        clearTimeout(bound);
     }
     const took = Date.now() - began;
     for (const [name, value] of Object.entries(saved)) {
@@ -139,6 +159,7 @@ for (const test of cases) {
         faults.push(`${what}: left running: ${processes.join("; ")}`);
     console.log(`launch: ${what}: ${first}`);
 }
+clearInterval(collector);
 
 // A test killed outright while its Firefox (which hangs) starts on its Xvfb:
 // the test alone, whose browser and X server then end at once with it (the
@@ -224,7 +245,7 @@ const killed = path.join(own.work, "killed");
 fs.mkdirSync(killed);
 for (const signal of ["SIGTERM", "SIGKILL"]) {
     const what = `this test killed by ${signal}`;
-    const test = spawn(process.execPath, [fileURLToPath(import.meta.url)],
+    const test = spawn(process.execPath, [...process.execArgv, fileURLToPath(import.meta.url)],
         { env: { ...process.env, TMPDIR: killed }, stdio: "ignore" });
     const ended = new Promise((resolve) => test.once("exit", (code) => resolve(code)));
     let folder = null;

@@ -1024,6 +1024,39 @@ function freePort() {
     });
 }
 
+// An HTTP request with a JSON body and reply: { status, reply } (the reply
+// parsed), or a WaitError naming what after ms, and the request given up.
+// Not fetch: Node.js 18's fetch holds what a request's abort signal aborts
+// only weakly, so that a limit given to it as a signal (AbortSignal.timeout,
+// or a controller's) stops working once garbage is collected, and a wait on a
+// server that never answers never ends. The limit here is a timer of its own
+// (within's), which the event loop holds until it is cleared.
+function requestJson(what, url, method, body, ms) {
+    let outgoing;
+    const reply = new Promise((resolve, reject) => {
+        const data = body === undefined ? null : Buffer.from(JSON.stringify(body), "utf8");
+        const headers = data === null ? {} : { "Content-Type": "application/json", "Content-Length": data.length };
+        outgoing = http.request(url, { method, headers }, (response) => {
+            const chunks = [];
+            response.on("data", (chunk) => chunks.push(chunk));
+            response.on("error", reject);
+            response.on("end", () => {
+                try {
+                    resolve({ status: response.statusCode, reply: JSON.parse(Buffer.concat(chunks).toString("utf8")) });
+                } catch (error) {
+                    reject(error);
+                }
+            });
+        });
+        outgoing.on("error", reject);
+        outgoing.end(data ?? undefined);
+    });
+    return within(what, reply, ms).catch((error) => {
+        outgoing.destroy();
+        throw error;
+    });
+}
+
 // WebKit: WebKitWebDriver on 127.0.0.1, starting MiniBrowser on the X server
 // in automation mode (without --automation a new session never comes).
 async function webkit(work, { webgl }) {
@@ -1036,23 +1069,10 @@ async function webkit(work, { webgl }) {
         [`--port=${port}`, "--host=127.0.0.1"], { env: work.env, stdio: ["ignore", "pipe", "pipe"] }));
     const base = `http://127.0.0.1:${port}`;
     const request = async (method, where, body, limit = waitLimit()) => {
-        const start = Date.now();
-        let reply, value;
-        try {
-            reply = await fetch(base + where, {
-                method,
-                headers: { "Content-Type": "application/json" },
-                body: body === undefined ? undefined : JSON.stringify(body),
-                signal: AbortSignal.timeout(Math.max(limit, 1)),
-            });
-            ({ value } = await reply.json());
-        } catch (error) {
-            if (error.name === "TimeoutError")
-                throw new WaitError(`no reply to ${method} ${where} from WebKitWebDriver in ${
-                    seconds(Date.now() - start)}`);
-            throw error;
-        }
-        if (!reply.ok)
+        const { status, reply } = await requestJson(`reply to ${method} ${where} from WebKitWebDriver`,
+            base + where, method, body, limit);
+        const value = reply?.value;
+        if (status < 200 || status > 299)
             fail(`${method} ${where}: ${value?.error}: ${value?.message}`);
         return value;
     };
