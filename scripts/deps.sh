@@ -29,6 +29,9 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdo
 TEST_PACKAGES+=(weston xwayland libdecor-0-plugin-1-cairo)
 # The British English dictionary that rpmlint's spelling check is given.
 TEST_PACKAGES+=(hunspell-en-gb)
+# The reader of the scripts' syntax (shfmt, with jq) that the check of the
+# commands' lists reads what each command runs with.
+TEST_PACKAGES+=(shfmt jq)
 # The locales the scripts' tests read apt's sources and the lists in
 # (en_US, and tr_TR and az_AZ, whose upper-case I is not i's).
 TEST_PACKAGES+=(locales-all)
