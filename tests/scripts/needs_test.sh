@@ -41,6 +41,7 @@ cases=(
     "memcheck test, no valgrind|tests/e2e/valgrind_test.sh|valgrind|||77|valgrind (Debian package valgrind)"
     "package test, no convert for the icons|tests/e2e/package_test.sh|convert|||77|convert (Debian package imagemagick)"
     "actionlint test, no npm|tests/scripts/actionlint_test.sh|npm|||77|npm (Debian package npm)"
+    "commands' lists test, no shfmt|tests/scripts/command_lists_test.sh|shfmt|||77|shfmt (Debian package shfmt)"
     "browser script's test, no Emscripten|tests/scripts/web_test.sh||emscripten||77|Debian package emscripten"
     "scripts/actionlint under a test|scripts/actionlint|node npm|nodejs npm|QUILLIMORE_NO_INSTALL=1|77|node (Debian package nodejs), npm (Debian package npm)"
     "scripts/actionlint, a skip that fails|scripts/actionlint|node npm|nodejs npm|QUILLIMORE_NO_INSTALL=1 QUILLIMORE_NO_SKIP=1|1|node (Debian package nodejs), npm (Debian package npm)"
