@@ -101,7 +101,7 @@ WEB_PACKAGES=(cmake make dpkg-dev emscripten nodejs zip chromium firefox-esr web
 # subordinate ids, wget to read the archive's Release file, and git to clone
 # the work tree's commit into it.
 # shellcheck disable=SC2034  # read by the scripts that source this file
-DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget git)
+DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget git file)
 
 # What the packager's build (tests/packaging/packager_test.sh) takes on top of
 # the tests: mmdebstrap to make the clean roots, bubblewrap to enter them
