@@ -225,7 +225,13 @@ need_packages() {
     local start=$SECONDS
     echo "== packages: installing ${#missing[@]}: ${missing[*]}" >&2
     echo "   updating the package lists" >&2
-    "${apt[@]}" apt-get update -q >/dev/null
+    local status=0
+    "${apt[@]}" apt-get update -q >/dev/null || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "packages: apt-get update failed (status $status, apt's lines above), so nothing was" \
+            "installed: check /etc/apt/sources.list and the network, then run this again" >&2
+        exit 1
+    fi
     [ ${#plain[@]} -eq 0 ] || apt_install "${apt[@]}" -- "${plain[@]}"
     [ ${#bare[@]} -eq 0 ] || apt_install "${apt[@]}" -- --no-install-recommends "${bare[@]}"
     echo "   installed in $((SECONDS - start)) s" >&2

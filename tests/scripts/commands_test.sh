@@ -79,6 +79,7 @@ case $1 in
 esac
 [ -e "$SUDO_STAMP" ] || { echo "sudo: a password is required" >&2; exit 1; }
 echo "ran: $*" >>"$SUDO_LOG"
+case "$*" in *"apt-get update"*) [ -z "${UPDATE_FAILS:-}" ] || { echo "E: The repository is not signed." >&2; exit 100; } ;; esac
 STANDIN
 printf '#!/bin/sh\necho 1000\n' >"$work/sudo-bin/id"
 chmod +x "$work/sudo-bin/sudo" "$work/sudo-bin/id"
@@ -127,3 +128,17 @@ for case in "${sudo_cases[@]}"; do
     fi
 done
 echo "a sudo that asks for a password: asked once on a terminal, not without one (${#sudo_cases[@]} cases)"
+
+# apt-get update failing (a broken source, no network): a line of the
+# script's own after apt's, saying what to do, and nothing installed.
+rm -f "$work/sudo.log"
+: >"$work/sudo.stamp"
+status=0
+out=$(UPDATE_FAILS=1 PATH="$work/sudo-bin:$PATH" SUDO_LOG="$work/sudo.log" SUDO_STAMP="$work/sudo.stamp" \
+    timeout 20 bash -c "unset QUILLIMORE_NO_INSTALL QUILLIMORE_NO_SKIP && . $(printf %q "$source_dir/scripts/deps.sh") && need_packages quillimore-no-such-a" \
+    </dev/null 2>&1) || status=$?
+[ "$status" = 1 ] || fail "apt-get update failing: status $status: $out"
+grep -q '^packages: apt-get update failed (status 100, .*then run this again$' <<<"$out" ||
+    fail "apt-get update failing: no line saying so: $out"
+! grep -q "apt-get install" "$work/sudo.log" || fail "apt-get update failing: an install was tried: $(cat "$work/sudo.log")"
+echo "apt-get update failing: said so, nothing installed"
