@@ -106,7 +106,8 @@ for case in "${x11_cases[@]}"; do
     out=$(env -u QUILLIMORE_NO_SKIP ctest --test-dir "$build" -R "^${skipped//./\\.}\$" 2>&1) ||
         fail "$name: $skipped failed: $out"
     grep -q "$skipped .*Skipped" <<<"$out" || fail "$name: $skipped was not skipped: $out"
-    grep -qF "SKIP: missing $build/tests/$wanted" "$build/Testing/Temporary/LastTest.log" ||
+    # It may name more, where this machine lacks more.
+    grep '^SKIP: missing ' "$build/Testing/Temporary/LastTest.log" | grep -qF "$build/tests/$wanted" ||
         fail "$name: $skipped's line does not name $wanted: $(grep -m 3 SKIP "$build/Testing/Temporary/LastTest.log")"
     echo "$name: the tests on, a line for $missing, $skipped skipped, naming $wanted"
 done
