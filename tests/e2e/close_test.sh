@@ -9,7 +9,7 @@
 # renderer is an accelerated one, with no vertical sync; every frame, the
 # last one included, ends with the program's pause (FRAME_DELAY_MS).
 . "$(dirname "$0")/lib.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"
 start_program LD_PRELOAD="$QUILLIMORE_PROBE" QUILLIMORE_PROBE_LOG="$WORK/calls"

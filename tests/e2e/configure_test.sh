@@ -8,6 +8,11 @@
 # the tooling's (label tooling, the scripts.* tests) among them unless
 # -DQUILLIMORE_TOOLING_TESTS=OFF, as a distribution's build leaves them out.
 # GoogleTest is hidden as CMake hides a package it is told not to find.
+# Without X11's test libraries (libX11's headers, or XTest's), the tests are
+# on all the same: a line names each helper that is not built and its
+# package, the rest builds, and the end-to-end tests that run the helper
+# are skipped, naming the package. X11 is hidden likewise, XTest by giving
+# its paths empty.
 set -euo pipefail
 : "${SOURCE_DIR:?}"
 work=$(mktemp -d)
@@ -68,4 +73,41 @@ for case in "${cases[@]}"; do
     cmake --build "$build" -j 2 >"$work/build$n.log" 2>&1 || fail "$name: the build failed: $(tail -n 30 "$work/build$n.log")"
     [ -x "$build/quillimore" ] || fail "$name: no program built"
     echo "$name: one line, the tests off, the program built"
+done
+
+# Each case: a name; configure's arguments; the helpers not built; the
+# helper that is, if any; a test that runs a missing one, and what its skip
+# line names.
+x11_cases=(
+    "no XTest|-DX11_Xtst_LIB= -DX11_Xtst_INCLUDE_PATH=|flood_input|close_window|e2e.flood|flood_input (Debian package libxtst-dev)"
+    "no X11|-DCMAKE_DISABLE_FIND_PACKAGE_X11=ON|close_window flood_input||e2e.close|close_window (Debian package libx11-dev)"
+)
+declare -A helper_package=([close_window]=libx11-dev [flood_input]=libxtst-dev)
+for case in "${x11_cases[@]}"; do
+    IFS='|' read -r name arguments missing built skipped wanted <<<"$case"
+    n=$((n + 1))
+    build=$work/build$n
+    # shellcheck disable=SC2086  # the case's arguments, one a word
+    cmake -S "$SOURCE_DIR" -B "$build" -DBUILD_TESTING=ON $arguments >"$work/configure$n.log" 2>&1 ||
+        fail "$name: configure failed: $(cat "$work/configure$n.log")"
+    log=$(cat "$work/configure$n.log")
+    for helper in $missing; do
+        grep -q "^-- Test helper $helper not built: .* (Debian package ${helper_package[$helper]}); the tests that run it are skipped\$" <<<"$log" ||
+            fail "$name: no line for $helper: $log"
+    done
+    # What the tests' scripts run as they start, and the helper that can
+    # still be built.
+    cmake --build "$build" -j 2 --target ant_colours sdl_runtime ${built:+"$built"} >"$work/build$n.log" 2>&1 ||
+        fail "$name: the build failed: $(tail -n 30 "$work/build$n.log")"
+    for helper in $missing; do
+        [ ! -e "$build/tests/$helper" ] || fail "$name: $helper was built"
+    done
+    [ -z "$built" ] || [ -x "$build/tests/$built" ] || fail "$name: $built was not built"
+    out=$(env -u QUILLIMORE_NO_SKIP ctest --test-dir "$build" -R "^${skipped//./\\.}\$" 2>&1) ||
+        fail "$name: $skipped failed: $out"
+    grep -q "$skipped .*Skipped" <<<"$out" || fail "$name: $skipped was not skipped: $out"
+    # It may name more, where this machine lacks more.
+    grep '^SKIP: missing ' "$build/Testing/Temporary/LastTest.log" | grep -qF "$build/tests/$wanted" ||
+        fail "$name: $skipped's line does not name $wanted: $(grep -m 3 SKIP "$build/Testing/Temporary/LastTest.log")"
+    echo "$name: the tests on, a line for $missing, $skipped skipped, naming $wanted"
 done

@@ -9,7 +9,7 @@
 # QUILLIMORE_SYSROOT (its root) besides lib.sh's paths.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick "${CLOSE_NEEDS[@]}"
 : "${QEMU:?}" "${QUILLIMORE_SYSROOT:?}"
 
 # A big-endian client drawing on a little-endian X server has its colours

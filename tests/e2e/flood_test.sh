@@ -7,8 +7,8 @@
 # sent is within 1 MiB of what it was before the stream began. Each case has
 # an X server of its own, and as many run side by side as the cores allow.
 . "$(dirname "$0")/lib.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 : "${FLOOD_INPUT:?}"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}" "$FLOOD_INPUT:libxtst-dev"
 
 RATE=1100     # asked of the flooder; at least 1,000 a second must be reached
 LIMIT_MS=1000 # from the request to the end of the program

@@ -3,7 +3,7 @@
 # Arguments, keys and the mouse change nothing: the program runs on until its
 # window is closed, and then ends with status 0.
 . "$(dirname "$0")/lib.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"
 start_program -- --quit -q 1 /dev/null

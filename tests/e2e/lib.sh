@@ -12,7 +12,7 @@ set -euo pipefail
 # What each test needs is stated at its top (needs, tests/needs.sh), from
 # these: an X server of its own; waiting for the program's window
 # (scripts/program_waits.sh); reading a picture (picture.sh); a Weston of
-# its own (weston.sh).
+# its own (weston.sh); the close_window helper.
 # shellcheck source=tests/needs.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../needs.sh"
 # shellcheck disable=SC2034  # read by the tests
@@ -23,6 +23,10 @@ WINDOW_NEEDS=(xdotool:xdotool xwininfo:x11-utils)
 PICTURE_NEEDS=(identify:imagemagick convert:imagemagick)
 # shellcheck disable=SC2034  # read by the tests
 WESTON_NEEDS=(weston:weston weston-screenshooter:weston)
+# The helper that asks the window to close, which the build makes only where
+# libX11's headers are (CLOSE_WINDOW is then the path it would have had).
+# shellcheck disable=SC2034  # read by the tests
+CLOSE_NEEDS=("$CLOSE_WINDOW:libx11-dev")
 
 # ld.so splits LD_PRELOAD at spaces and colons, with no way to quote them: a
 # probe whose path holds a space is preloaded by its name, found through

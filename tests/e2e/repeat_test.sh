@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Fifty starts and closes in a row, each ending with status 0.
 . "$(dirname "$0")/lib.sh"
-needs "${X_NEEDS[@]}"
+needs "${X_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"
 for run in $(seq 50); do

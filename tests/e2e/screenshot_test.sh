@@ -5,7 +5,7 @@
 # clock, so the colours are known.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick "${CLOSE_NEEDS[@]}"
 
 seed=1766000000
 start_xvfb "$WORK" || fail "no X server"

@@ -7,7 +7,7 @@
 # event only, SDL_NO_SIGNAL_HANDLERS=1 would let the signals kill it; the
 # Windows settings must change nothing here either.
 . "$(dirname "$0")/lib.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"
 for setting in SDL_QUIT_ON_LAST_WINDOW_CLOSE=0 SDL_NO_SIGNAL_HANDLERS=1 \

@@ -3,7 +3,7 @@
 # Sixty seconds of running: resident memory at 60 s is at most 1 % above
 # what it was at 10 s.
 . "$(dirname "$0")/lib.sh"
-needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
+needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 # AddressSanitizer holds freed memory back (its quarantine, 256 MiB at most),
 # which grows the resident set of a sanitizer build with every frame's

@@ -8,7 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/picture.sh"
 . "$(dirname "$0")/weston.sh"
-needs "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" "${WESTON_NEEDS[@]}" Xwayland:xwayland xdpyinfo:x11-utils
+needs "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" "${WESTON_NEEDS[@]}" Xwayland:xwayland xdpyinfo:x11-utils "${CLOSE_NEEDS[@]}"
 
 seed=1766000000
 unset SDL_VIDEODRIVER

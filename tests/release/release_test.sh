@@ -341,27 +341,50 @@ echo "an earlier release: untouched by ${#earlier[@]} failures and reruns, refus
 # Signed when a key is named (QUILLIMORE_SIGNING_KEY): SHA256SUMS and the
 # source archive get detached signatures, which SHA256SUMS does not list;
 # the release says how to check it. Each case runs a release in the same
-# clone: how, whether it should succeed, what it prints (a pattern), and
-# the signatures dist/ holds afterwards. A key gpg does not have is refused
-# before anything is made.
+# clone: what is done there first, how it is run, whether it should succeed,
+# what it prints (a pattern), and the signatures dist/ holds afterwards,
+# each a good one where it succeeds; where it refuses, dist/ stays as it
+# was. A key gpg does not have, or one that can no longer sign (expired),
+# is refused before anything is made. A release that finds the same files
+# leaves them only where each signature there is a good one by the key:
+# one of another file, by another key, or none at all is refused, and
+# signed again with --replace, or once removed.
 if command -v gpg >/dev/null && command -v gpgconf >/dev/null; then
     export GNUPGHOME=$work/gnupg
     mkdir -m 700 "$GNUPGHOME"
     gpg --batch --passphrase '' --quick-gen-key 'Quillimore Test <test@example.org>' ed25519 sign never 2>/dev/null
-    fpr=$(gpg --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    gpg --batch --passphrase '' --quick-gen-key 'Someone Else <else@example.org>' ed25519 sign never 2>/dev/null
+    gpg --batch --passphrase '' --faked-system-time 20200101T000000 \
+        --quick-gen-key 'Quillimore Old <old@example.org>' ed25519 sign 1d 2>/dev/null
+    key_fpr() { gpg --with-colons --list-secret-keys "$1" 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'; }
+    fpr=$(key_fpr test@example.org) other=$(key_fpr else@example.org) expired=$(key_fpr old@example.org)
+    sign_as() {  # KEY FILE SIGNATURE
+        gpg --batch --yes --local-user "$1" --armor --detach-sign --output "$3" "$2"
+    }
+    asc="SHA256SUMS.asc quillimore-$version.tar.gz.asc"
+    at=dist/$version
     signing=(
         "a key gpg does not have|:|QUILLIMORE_SIGNING_KEY=nobody@example.org scripts/release|1|gpg has no secret key nobody@example.org|"
-        "signed|:|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|0|SHA256SUMS.asc (signed by $fpr)*Check it with: gpg --verify SHA256SUMS.asc SHA256SUMS && sha256sum -c SHA256SUMS|SHA256SUMS.asc quillimore-$version.tar.gz.asc"
-        "again, with no key|:|scripts/release --replace|0|already holds these files*Check it with: gpg --verify|SHA256SUMS.asc quillimore-$version.tar.gz.asc"
+        "signed|:|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|0|SHA256SUMS.asc (signed by $fpr)*Check it with: gpg --verify SHA256SUMS.asc SHA256SUMS && sha256sum -c SHA256SUMS|$asc"
+        "again, with no key|:|scripts/release --replace|0|already holds these files*Check it with: gpg --verify|$asc"
+        "again, with the key|:|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|0|already holds these files; left as it was*Check it with: gpg --verify|$asc"
+        "an expired key|:|QUILLIMORE_SIGNING_KEY=$expired scripts/release|1|release: the key $expired (QUILLIMORE_SIGNING_KEY) expired on 2020-01-02 and can no longer sign; extend it (gpg --quick-set-expire $expired 1y*or name another key|$asc"
+        "SHA256SUMS.asc signs another file|sign_as $fpr README.md $at/SHA256SUMS.asc|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|1|release: $dist/SHA256SUMS.asc is not a good signature by $fpr: a BAD signature: it does not sign this SHA256SUMS; remove it to have the release signed again with $fpr, or run with --replace|$asc"
+        "that, replaced|:|QUILLIMORE_SIGNING_KEY=$fpr scripts/release --replace|0|(SHA256SUMS.asc there is not a good signature by $fpr: a BAD signature*SHA256SUMS.asc (signed by $fpr)|$asc"
+        "the archive's signed by another key|sign_as $other $at/quillimore-$version.tar.gz $at/quillimore-$version.tar.gz.asc|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|1|quillimore-$version.tar.gz.asc is not a good signature by $fpr: a signature by another key, $other; remove it|$asc"
+        "that, removed|rm $at/quillimore-$version.tar.gz.asc|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|0|quillimore-$version.tar.gz.asc (signed by $fpr)|$asc"
+        "SHA256SUMS.asc no signature|echo not a signature >$at/SHA256SUMS.asc|QUILLIMORE_SIGNING_KEY=$fpr scripts/release|1|SHA256SUMS.asc is not a good signature by $fpr: no signature gpg can read|$asc"
         "another commit, with no key|echo >>README.md && git commit -qam other && git tag -f v$version|scripts/release --replace|0|SHA256SUMS.asc and the archive's signature are not kept*Check it with: sha256sum -c SHA256SUMS|"
     )
     for case in "${signing[@]}"; do
         IFS='|' read -r name change how status wanted signatures <<<"$case"
         (cd "$work/release" && eval "$change" >/dev/null 2>&1) || fail "$name: could not set up"
+        before=$(snapshot)
         if out=$(cd "$work/release" && eval "RELEASE_PARTS=source $how" 2>&1); then
             [ "$status" = 0 ] || fail "$name: released: $out"
         else
             [ "$status" != 0 ] || fail "$name: $out"
+            [ "$(snapshot)" = "$before" ] || fail "$name: dist/$version changed: $(snapshot)"
         fi
         # shellcheck disable=SC2254  # a pattern
         case "$out" in *$wanted*) ;; *) fail "$name: $out" ;; esac
@@ -369,6 +392,7 @@ if command -v gpg >/dev/null && command -v gpgconf >/dev/null; then
             fail "$name: signatures: $(ls "$dist")"
         (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS && ! grep -q '\.asc$' SHA256SUMS) ||
             fail "$name: SHA256SUMS: $(cat "$dist/SHA256SUMS")"
+        [ "$status" = 0 ] || continue
         for signature in $signatures; do
             gpg --verify "$dist/$signature" "$dist/${signature%.asc}" 2>/dev/null || fail "$name: $signature does not verify"
         done
