@@ -30,7 +30,7 @@ hidden=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 # Each case: a name; configure's arguments; ok or stops; BUILD_TESTING in
 # the cache afterwards (for a configure that went on); the tests labelled
 # tooling, where the tests are on.
-tooling="scripts.actionlint scripts.sdl_source scripts.commands scripts.web scripts.errexit scripts.lock_wait.runtimes scripts.lock_wait.windows scripts.lock_wait.cross scripts.needs"
+tooling="scripts.actionlint scripts.sdl_source scripts.commands scripts.web scripts.errexit scripts.root scripts.lock_wait.runtimes scripts.lock_wait.windows scripts.lock_wait.cross scripts.command_lists scripts.needs"
 cases=(
     "no GoogleTest, a plain configure|$hidden|ok|OFF|"
     "no GoogleTest, the tests asked for|$hidden -DBUILD_TESTING=ON|stops||"
