@@ -20,7 +20,7 @@ need_path() {
     local match
     while IFS= read -r match; do
         [ ! -e "$match" ] || return 0
-    done < <(compgen -G "$1")
+    done < <(compgen -G "$1" || true)
     return 1
 }
 
