@@ -16,10 +16,10 @@ set -euo pipefail
 # Figures with a decimal point, read and printed alike whatever the locale.
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=bench/callgrind.sh
-. "$here/callgrind.sh"
-# shellcheck source=tests/private_dirs.sh
-. "$here/../tests/private_dirs.sh"
+# shellcheck source=scripts/lib/callgrind.sh
+. "$here/../scripts/lib/callgrind.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$here/../scripts/lib/private_dirs.sh"
 callgrind_need
 
 bound=1.005

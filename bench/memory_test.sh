@@ -12,8 +12,8 @@
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/private_dirs.sh
-. "$here/../tests/private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$here/../scripts/lib/private_dirs.sh"
 
 bound_kib=600
 pairs=${1:-3}

@@ -15,8 +15,8 @@
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=bench/callgrind.sh
-. "$here/callgrind.sh"
+# shellcheck source=scripts/lib/callgrind.sh
+. "$here/../scripts/lib/callgrind.sh"
 callgrind_need
 
 bound=36

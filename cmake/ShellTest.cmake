@@ -4,8 +4,8 @@
 # registers a shell test, run with bash (TIMEOUT 60 unless given).
 #
 # A shell test is skipped only where its output opens with the line that
-# tests/needs.sh prints for what it is missing ("SKIP: missing …", from
-# cannot_run in scripts/deps.sh, which then exits). Its status plays no part
+# scripts/lib/needs.sh prints for what it is missing ("SKIP: missing …", from
+# cannot_run in scripts/lib/deps.sh, which then exits). Its status plays no part
 # in that: a command inside the test that fails with status 77 fails the
 # test, as any other failure does, where ctest's SKIP_RETURN_CODE would have
 # counted it as skipped. Under QUILLIMORE_NO_SKIP (./scripts/test) nothing

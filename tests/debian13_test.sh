@@ -21,19 +21,19 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
-# shellcheck source=scripts/cache.sh
-. scripts/cache.sh
-# shellcheck source=scripts/root.sh
-. scripts/root.sh
-# shellcheck source=tests/signals.sh
-. tests/signals.sh
+# shellcheck source=scripts/lib/cache.sh
+. scripts/lib/cache.sh
+# shellcheck source=scripts/lib/root.sh
+. scripts/lib/root.sh
+# shellcheck source=scripts/lib/signals.sh
+. scripts/lib/signals.sh
 fail() { echo "FAIL: $*" >&2; exit 1; }
 if grep -qx 'VERSION_ID="13"' /etc/os-release 2>/dev/null; then
     echo "debian13_test: skipped: this system is Debian 13, where the stage does not run"
     exit 0
 fi
 for tool in mmdebstrap bwrap wget; do
-    command -v "$tool" >/dev/null || { echo "debian13_test: skipped: $tool is missing (scripts/deps.sh's DEBIAN13_PACKAGES)"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "debian13_test: skipped: $tool is missing (scripts/lib/deps.sh's DEBIAN13_PACKAGES)"; exit 0; }
 done
 ROOT_LOG_PREFIX="debian13_test: skipped" root_missing 2>&1 || exit 0
 

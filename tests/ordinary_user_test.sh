@@ -14,7 +14,7 @@
 #   tests/ordinary_user_test.sh
 set -euo pipefail
 source_dir=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
-. "$source_dir/scripts/deps.sh"
+. "$source_dir/scripts/lib/deps.sh"
 need_lists BUILD_PACKAGES TEST_PACKAGES WINDOWS_PACKAGES ORDINARY_USER_PACKAGES
 fail() { echo "FAIL: $*" >&2; exit 1; }
 locale=tr_TR.UTF-8
@@ -34,8 +34,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 chmod 755 "$work"
 
-# shellcheck source=tests/release/lib.sh
-. "$source_dir/tests/release/lib.sh"
+# shellcheck source=scripts/lib/release.sh
+. "$source_dir/scripts/lib/release.sh"
 commit_under_test "$source_dir" "$work"
 clone="$work/Çalışma ağacı/quillimore"
 home="$work/ev"

@@ -8,7 +8,7 @@
 # SDL runs its video (and the events that video brings) and nothing else. The
 # renderer is an accelerated one, with no vertical sync; every frame, the
 # last one included, ends with the program's pause (FRAME_DELAY_MS).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"

@@ -17,11 +17,11 @@ set -euo pipefail
 : "${SOURCE_DIR:?}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# shellcheck source=tests/private_dirs.sh
-. "$SOURCE_DIR/tests/private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$SOURCE_DIR/scripts/lib/private_dirs.sh"
 private_dirs "$work"
-# shellcheck source=tests/needs.sh
-. "$SOURCE_DIR/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$SOURCE_DIR/scripts/lib/needs.sh"
 needs cmake:cmake /usr/include/gtest/gtest.h:libgtest-dev
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

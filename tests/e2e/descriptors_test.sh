@@ -5,7 +5,7 @@
 # line goes to /dev/null, never into the X connection that would otherwise
 # have taken descriptor 1; started with all three open, it reopens nothing.
 # strace shows where each write went.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" strace:strace
 
 # LeakSanitizer cannot check a process that strace is tracing.

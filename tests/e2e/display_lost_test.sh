@@ -10,7 +10,7 @@
 # is ended by SIGPIPE instead (status 141), and nothing is printed. The
 # server asked to end (SIGTERM), and killed outright (SIGKILL, whose socket
 # in /tmp/.X11-unix is then removed here).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 
 for signal in TERM KILL; do

@@ -6,9 +6,9 @@
 # clock; the colour tool, built for the same architecture, runs under qemu
 # too). Then a close request, and in a second run SIGTERM, each end it with
 # status 0. scripts/cross runs it with QEMU (the emulator) and
-# QUILLIMORE_SYSROOT (its root) besides lib.sh's paths.
-. "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/picture.sh"
+# QUILLIMORE_SYSROOT (its root) besides scripts/lib/e2e.sh's paths.
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
+. "$(dirname "$0")/../../scripts/lib/picture.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick "${CLOSE_NEEDS[@]}"
 : "${QEMU:?}" "${QUILLIMORE_SYSROOT:?}"
 
@@ -20,7 +20,7 @@ needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemag
 XVFB_OPTIONS=(-extension MIT-SHM)
 start_xvfb "$WORK" || fail "no X server"
 
-# Like lib.sh's start_program, under the emulator; the probe is preloaded into
+# Like scripts/lib/e2e.sh's start_program, under the emulator; the probe is preloaded into
 # the emulated program alone (QEMU_SET_ENV), not into qemu itself.
 start_emulated() {  # NAME=value ...
     env --default-signal=INT QEMU_SET_ENV="LD_PRELOAD=$QUILLIMORE_PROBE" \

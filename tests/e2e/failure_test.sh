@@ -4,7 +4,7 @@
 # prints exactly "Error in CSDL::<Name> : <SDL's text>" and exits 1, and
 # releases nothing afterwards. Where the video driver has no accelerated
 # renderer (SDL's dummy driver, named), the program stops at CSDL::CreateRenderer.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"

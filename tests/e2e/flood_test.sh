@@ -6,7 +6,7 @@
 # request at the end of a 30 s stream; resident memory when the request is
 # sent is within 1 MiB of what it was before the stream began. Each case has
 # an X server of its own, and as many run side by side as the cores allow.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 : "${FLOOD_INPUT:?}"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}" "$FLOOD_INPUT:libxtst-dev"
 

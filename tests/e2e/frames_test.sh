@@ -5,7 +5,7 @@
 # the one that took the request, each followed by its pause; and the
 # buffer it last uploaded is, byte for byte, what the ants from that second's
 # seed make on a black grid in 41 frames of one step each, ant 0 first.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}"
 
 seed=1766000000

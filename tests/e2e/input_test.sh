@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Arguments, keys and the mouse change nothing: the program runs on until its
 # window is closed, and then ends with status 0.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"

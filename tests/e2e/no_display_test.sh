@@ -6,7 +6,7 @@
 # unseen. A driver that shows nothing still runs when it is asked for by name.
 # Standard error holds only what SDL's libraries say: Xlib that the server
 # refused, or libwayland that XDG_RUNTIME_DIR is not set.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" xauth:xauth mcookie:util-linux
 
 # No Wayland compositor to fall back to either: an empty runtime folder.

@@ -5,13 +5,13 @@
 # compiled: here an SDL2 CMake config that says 2.0.10.
 set -euo pipefail
 : "${SOURCE_DIR:?}"
-# shellcheck source=tests/needs.sh
-. "$SOURCE_DIR/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$SOURCE_DIR/scripts/lib/needs.sh"
 needs cmake:cmake
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# shellcheck source=tests/private_dirs.sh
-. "$SOURCE_DIR/tests/private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$SOURCE_DIR/scripts/lib/private_dirs.sh"
 private_dirs "$work"
 mkdir "$work/sdl2"
 printf 'set(PACKAGE_VERSION 2.0.10)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n' \

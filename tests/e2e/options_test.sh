@@ -14,11 +14,11 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=tests/private_dirs.sh
-. "$SOURCE_DIR/tests/private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$SOURCE_DIR/scripts/lib/private_dirs.sh"
 private_dirs "$work"
-# shellcheck source=tests/needs.sh
-. "$SOURCE_DIR/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$SOURCE_DIR/scripts/lib/needs.sh"
 needs cmake:cmake
 # The release's time comes from git where the archive's record of it is not here.
 [ -f "$SOURCE_DIR/.source-date-epoch" ] || needs git:git

@@ -25,8 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=tests/needs.sh
-. "$SOURCE_DIR/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$SOURCE_DIR/scripts/lib/needs.sh"
 # The icons (scripts/icons), both packages and their checkers, the window's
 # class, and rpmlint's spelling dictionary.
 needs convert:imagemagick identify:imagemagick compare:imagemagick cpack:cmake dpkg-shlibdeps:dpkg-dev \
@@ -34,15 +34,15 @@ needs convert:imagemagick identify:imagemagick compare:imagemagick cpack:cmake d
     appstreamcli:appstream /usr/libexec/appstreamcli-compose:appstream-compose \
     desktop-file-validate:desktop-file-utils man:man-db readelf:binutils nm:binutils \
     Xvfb:xvfb xwininfo:x11-utils xprop:x11-utils /usr/share/hunspell/en_GB.dic:hunspell-en-gb
-. "$SOURCE_DIR/scripts/xvfb.sh"
-# shellcheck source=scripts/program_waits.sh
-. "$SOURCE_DIR/scripts/program_waits.sh"
+. "$SOURCE_DIR/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/program_waits.sh
+. "$SOURCE_DIR/scripts/lib/program_waits.sh"
 # lintian's temporary files, rpm's database (~/.rpmdb) and the spelling
 # checker's settings (~/.config/enchant) stay in the work folder.
-# shellcheck source=tests/private_dirs.sh
-. "$SOURCE_DIR/tests/private_dirs.sh"
-# shellcheck source=tests/lintian.sh
-. "$SOURCE_DIR/tests/lintian.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$SOURCE_DIR/scripts/lib/private_dirs.sh"
+# shellcheck source=scripts/lib/lintian.sh
+. "$SOURCE_DIR/scripts/lib/lintian.sh"
 private_dirs "$work" --home
 
 id=org.quillimore.quillimore
@@ -142,7 +142,7 @@ done
 deb=$(ls "$work"/package/quillimore_*.deb)
 rpm=$(ls "$work"/package/quillimore-*.rpm)
 
-# lintian as strict as it goes (see tests/lintian.sh).
+# lintian as strict as it goes (see scripts/lib/lintian.sh).
 out=$(lintian_findings "$SOURCE_DIR" "$deb") || fail "$out"
 # The packages' description is written in British English ("colour"), and
 # rpmlint (2.7 on Debian 13) checks the spelling of an RPM's description,

@@ -4,13 +4,13 @@
 # configure and build the program with the config hidden.
 set -euo pipefail
 : "${SOURCE_DIR:?}"
-# shellcheck source=tests/needs.sh
-. "$SOURCE_DIR/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$SOURCE_DIR/scripts/lib/needs.sh"
 needs cmake:cmake pkg-config:pkgconf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# shellcheck source=tests/private_dirs.sh
-. "$SOURCE_DIR/tests/private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$SOURCE_DIR/scripts/lib/private_dirs.sh"
 private_dirs "$work"
 cmake -S "$SOURCE_DIR" -B "$work" -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DBUILD_TESTING=OFF \
     >"$work/configure.log"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Fifty starts and closes in a row, each ending with status 0.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"

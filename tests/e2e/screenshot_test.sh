@@ -3,8 +3,8 @@
 # A screenshot of the running program: the grid's size, nearly all opaque black,
 # and every other pixel in one of the ants' colours. The probe fixes the
 # clock, so the colours are known.
-. "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/picture.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
+. "$(dirname "$0")/../../scripts/lib/picture.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" import:imagemagick "${CLOSE_NEEDS[@]}"
 
 seed=1766000000

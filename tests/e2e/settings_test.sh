@@ -6,7 +6,7 @@
 # SDL_QUIT_ON_LAST_WINDOW_CLOSE=0 would leave the close request a window
 # event only, SDL_NO_SIGNAL_HANDLERS=1 would let the signals kill it; the
 # Windows settings must change nothing here either.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"

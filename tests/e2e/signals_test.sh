@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # SIGINT and SIGTERM each end a running program with status 0 (within 10 s,
 # for a loaded machine).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}"
 
 start_xvfb "$WORK" || fail "no X server"

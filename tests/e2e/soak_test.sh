@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Sixty seconds of running: resident memory at 60 s is at most 1 % above
 # what it was at 10 s.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${CLOSE_NEEDS[@]}"
 
 # AddressSanitizer holds freed memory back (its quarantine, 256 MiB at most),

@@ -4,7 +4,7 @@
 # its software renderer (valgrind is too slow for an X server's frame rate): no
 # memory error at all, nothing lost, and no block of the pixel buffer's size
 # left at exit.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs valgrind:valgrind
 
 (

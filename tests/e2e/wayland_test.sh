@@ -5,9 +5,9 @@
 # toplevel named Quillimore with libdecor's title bar above it, its picture in
 # Weston's output black and the ants' colours, status 0 with nothing printed
 # after a click on the title bar's close button, and after SIGTERM and SIGINT.
-. "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/picture.sh"
-. "$(dirname "$0")/weston.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
+. "$(dirname "$0")/../../scripts/lib/picture.sh"
+. "$(dirname "$0")/../../scripts/lib/weston.sh"
 # libdecor's title bar comes from its plugin, which SDL loads.
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" "${WESTON_NEEDS[@]}" \
     "/usr/lib/*/libdecor/plugins-1/libdecor-cairo.so:libdecor-0-plugin-1-cairo"

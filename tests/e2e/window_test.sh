@@ -4,7 +4,7 @@
 # resized (its minimum and maximum size are its size) and has the window
 # manager's frame (no Motif hint takes the decorations away); it ignores its
 # arguments, keeps running, and ends with status 0 on SIGTERM.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
 needs "${X_NEEDS[@]}" "${WINDOW_NEEDS[@]}" xprop:x11-utils
 
 start_xvfb "$WORK" || fail "no X server"

@@ -5,9 +5,9 @@
 # Quillimore, shown by Weston, its picture in Weston's output black and the
 # ants' colours, and status 0 with nothing printed after a close request
 # (WM_DELETE_WINDOW) or SIGTERM.
-. "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/picture.sh"
-. "$(dirname "$0")/weston.sh"
+. "$(dirname "$0")/../../scripts/lib/e2e.sh"
+. "$(dirname "$0")/../../scripts/lib/picture.sh"
+. "$(dirname "$0")/../../scripts/lib/weston.sh"
 needs "${WINDOW_NEEDS[@]}" "${PICTURE_NEEDS[@]}" "${WESTON_NEEDS[@]}" Xwayland:xwayland xdpyinfo:x11-utils "${CLOSE_NEEDS[@]}"
 
 seed=1766000000

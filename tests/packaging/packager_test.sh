@@ -19,10 +19,10 @@
 # (PACKAGER_CROSS_ARCHES names others, or none) from this machine's release,
 # each in a root of that release (PACKAGER_CROSS_SUITES names others) and of
 # its architecture, under a statically linked qemu never installed on the
-# machine (scripts/root.sh); where one is missing, a line
+# machine (scripts/lib/root.sh); where one is missing, a line
 # says so.
 # The roots are made once with mmdebstrap and kept in the project's cache
-# (tests/packaging/root.sh). Needs root, mmdebstrap and bwrap, and the dev
+# (scripts/lib/packager_root.sh). Needs root, mmdebstrap and bwrap, and the dev
 # build's helpers (BUILD_DIR, default build/); without them it says which in
 # one line and exits with 77.
 #   tests/packaging/packager_test.sh [SUITE...]     bookworm, trixie
@@ -54,17 +54,17 @@ done
 bwrap --unshare-user --unshare-net --ro-bind / / true 2>/dev/null ||
     skip "bwrap cannot make namespaces here (a container that forbids them?)"
 
-# shellcheck source=scripts/cache.sh
-. "$source_dir/scripts/cache.sh"
+# shellcheck source=scripts/lib/cache.sh
+. "$source_dir/scripts/lib/cache.sh"
 ROOT_LOG_PREFIX=packager
-# shellcheck source=tests/packaging/root.sh
-. "$source_dir/tests/packaging/root.sh"
-# shellcheck source=tests/release/lib.sh
-. "$source_dir/tests/release/lib.sh"
-# shellcheck source=scripts/xvfb.sh
-. "$source_dir/scripts/xvfb.sh"
-# shellcheck source=scripts/program_waits.sh
-. "$source_dir/scripts/program_waits.sh"
+# shellcheck source=scripts/lib/packager_root.sh
+. "$source_dir/scripts/lib/packager_root.sh"
+# shellcheck source=scripts/lib/release.sh
+. "$source_dir/scripts/lib/release.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+. "$source_dir/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/program_waits.sh
+. "$source_dir/scripts/lib/program_waits.sh"
 
 # The roots are large: they are unpacked beside the cache, not in a TMPDIR
 # that may be a small tmpfs.
@@ -98,8 +98,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-# shellcheck source=tests/private_dirs.sh
-. "$source_dir/tests/private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$source_dir/scripts/lib/private_dirs.sh"
 private_dirs "$work/host" --home
 WORK=$work/host
 
@@ -225,8 +225,8 @@ $tags"
 figures=$("$build_dir/tests/ant_colours" --figures)
 eval "$figures"
 GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
-# shellcheck source=tests/e2e/picture.sh
-. "$source_dir/tests/e2e/picture.sh"
+# shellcheck source=scripts/lib/picture.sh
+. "$source_dir/scripts/lib/picture.sh"
 start_xvfb "$work/host" || fail "no X server"
 display=${DISPLAY#:}
 

@@ -24,10 +24,10 @@ end_gpg() {
 trap 'end_gpg; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)
-# shellcheck source=tests/release/lib.sh
-. "$source_dir/tests/release/lib.sh"
-# shellcheck source=tests/signals.sh
-. "$source_dir/tests/signals.sh"
+# shellcheck source=scripts/lib/release.sh
+. "$source_dir/scripts/lib/release.sh"
+# shellcheck source=scripts/lib/signals.sh
+. "$source_dir/scripts/lib/signals.sh"
 commit_under_test "$source_dir" "$work"
 commit=$COMMIT
 
@@ -86,7 +86,7 @@ echo "refused: ${#cases[@]} cases"
 under_test() {  # DIR
     # shellcheck disable=SC2016  # expanded by the inner shell
     bash -euo pipefail -c '. "$0"; commit_under_test "$1" "$2"; echo "$COMMIT"' \
-        "$source_dir/tests/release/lib.sh" "$1" "$work"
+        "$source_dir/scripts/lib/release.sh" "$1" "$work"
 }
 clone "$work/times"
 find "$work/times" -path "$work/times/.git" -prune -o -type f -exec touch -d @1 {} +

@@ -22,7 +22,7 @@
 # in both), and SDL2.dll compared (the browser's in the page).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_dir/scripts/deps.sh"
+. "$source_dir/scripts/lib/deps.sh"
 need_lists BUILD_PACKAGES RELEASE_PACKAGES WINDOWS_PACKAGES CROSS_PACKAGES WEB_PACKAGES \
     REPRODUCIBLE_PACKAGES
 check_sdl=
@@ -53,8 +53,8 @@ for candidate in de_DE.UTF-8 de_DE.utf8; do
 done
 
 # The commit: the work tree as it is, tracked files only.
-# shellcheck source=tests/release/lib.sh
-. "$source_dir/tests/release/lib.sh"
+# shellcheck source=scripts/lib/release.sh
+. "$source_dir/scripts/lib/release.sh"
 commit_under_test "$source_dir" "$work"
 commit=$COMMIT
 version=$(sed -n 's/^## //p' "$source_dir/NEWS.md" | head -n 1)

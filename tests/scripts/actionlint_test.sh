@@ -8,8 +8,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=tests/needs.sh
-. "$source_dir/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$source_dir/scripts/lib/needs.sh"
 needs node:nodejs npm:npm
 mkdir "$work/home" "$work/cache"
 

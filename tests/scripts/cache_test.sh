@@ -11,8 +11,8 @@
 # once too, at a build folder whose CMake cache is another source's.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=scripts/cache.sh
-. "$source_dir/scripts/cache.sh"
+# shellcheck source=scripts/lib/cache.sh
+. "$source_dir/scripts/lib/cache.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -16,8 +16,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=tests/needs.sh
-. "$source_dir/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$source_dir/scripts/lib/needs.sh"
 needs shfmt:shfmt jq:jq apt-get:apt dpkg-query:dpkg
 # QUILLIMORE_COMMANDS_SOURCE checks another clone's scripts with this test.
 scripts_dir=${QUILLIMORE_COMMANDS_SOURCE:-$source_dir}
@@ -37,7 +37,7 @@ done
 # was given and ends the command there.
 mkdir "$work/copy"
 cp -R "$scripts_dir/scripts" "$scripts_dir/tests" "$work/copy/"
-cat >>"$work/copy/scripts/deps.sh" <<'EOF'
+cat >>"$work/copy/scripts/lib/deps.sh" <<'EOF'
 need_packages() { printf '%s\n' "$@" >"$QUILLIMORE_ASKED"; exit 0; }
 EOF
 declare -A asked=()
@@ -257,9 +257,9 @@ for command in "${commands[@]}"; do wait -n || fail "apt could not say what a co
 # Programs that a command may run without its lists bringing them, each
 # where it runs it ("PROGRAM|FILE, FUNCTION()"), and why.
 declare -A optional=(
-    ["sudo|scripts/deps.sh, need_packages()"]="run only where it is installed, for a user who is not root"
+    ["sudo|scripts/lib/deps.sh, need_packages()"]="run only where it is installed, for a user who is not root"
     ["gpg|scripts/release"]="signing only, with a key the signer's gpg holds; without gpg it says so"
-    ["file|scripts/root.sh, root_emulation()"]="a root of another architecture only; scripts/debian13 makes the machine's"
+    ["file|scripts/lib/root.sh, root_emulation()"]="a root of another architecture only; scripts/debian13 makes the machine's"
 )
 
 failures=0
@@ -289,5 +289,5 @@ for command in "${commands[@]}"; do
     unset brought
 done
 [ "$failures" -eq 0 ] ||
-    fail "the lists in scripts/deps.sh do not bring $failures of the programs the commands run: add each to its command's list"
+    fail "the lists in scripts/lib/deps.sh do not bring $failures of the programs the commands run: add each to its command's list"
 echo "commands' lists: ${#commands[@]} commands, ${#all_programs[@]} programs, each brought by the lists its command asks for"

@@ -9,8 +9,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=tests/needs.sh
-. "$source_dir/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$source_dir/scripts/lib/needs.sh"
 needs locale:en_US.UTF-8:locales-all locale:tr_TR.UTF-8:locales-all locale:az_AZ.UTF-8:locales-all
 
 # Each case: the script, a wrong argument, the start of its usage line.
@@ -32,7 +32,7 @@ echo "through a symlink: ${#cases[@]} scripts"
 
 # The lists the test command asks for, the same in the Turkish and Azeri
 # locales, whose [A-Z] holds no I.
-lists() { (. "$source_dir/scripts/deps.sh" && LC_ALL=$1 package_lists | tr '\n' ' '); }
+lists() { (. "$source_dir/scripts/lib/deps.sh" && LC_ALL=$1 package_lists | tr '\n' ' '); }
 wanted=$(lists C)
 case "$wanted" in *"BUILD_PACKAGES "*"WINDOWS_PACKAGES "*) ;; *) fail "package lists: $wanted" ;; esac
 for locale in en_US.UTF-8 tr_TR.UTF-8 az_AZ.UTF-8; do
@@ -45,7 +45,7 @@ echo "package lists: the same in 4 locales"
 hint() {  # PACKAGE...
     # shellcheck disable=SC2317  # the stand-ins are called by need_packages
     { (
-        . "$source_dir/scripts/deps.sh"
+        . "$source_dir/scripts/lib/deps.sh"
         dpkg-query() { return 1; }
         id() { echo 1000; }
         sudo() { return 1; }
@@ -88,7 +88,7 @@ install_as_user() {  # TERMINAL(yes|no) PASSWORD
     local run status
     # What a user outside the tests is told and asked; the stand-in sudo
     # installs nothing.
-    run=$(printf 'unset QUILLIMORE_NO_INSTALL QUILLIMORE_NO_SKIP && . %q && need_packages quillimore-no-such-a quillimore-no-such-b' "$source_dir/scripts/deps.sh")
+    run=$(printf 'unset QUILLIMORE_NO_INSTALL QUILLIMORE_NO_SKIP && . %q && need_packages quillimore-no-such-a quillimore-no-such-b' "$source_dir/scripts/lib/deps.sh")
     if [ "$1" = yes ]; then
         printf '%s\n' "$2" | PATH="$work/sudo-bin:$PATH" SUDO_LOG="$work/sudo.log" SUDO_STAMP="$work/sudo.stamp" \
             timeout 20 script -qec "bash -c $(printf %q "$run")" /dev/null | tr -d '\r'
@@ -135,7 +135,7 @@ rm -f "$work/sudo.log"
 : >"$work/sudo.stamp"
 status=0
 out=$(UPDATE_FAILS=1 PATH="$work/sudo-bin:$PATH" SUDO_LOG="$work/sudo.log" SUDO_STAMP="$work/sudo.stamp" \
-    timeout 20 bash -c "unset QUILLIMORE_NO_INSTALL QUILLIMORE_NO_SKIP && . $(printf %q "$source_dir/scripts/deps.sh") && need_packages quillimore-no-such-a" \
+    timeout 20 bash -c "unset QUILLIMORE_NO_INSTALL QUILLIMORE_NO_SKIP && . $(printf %q "$source_dir/scripts/lib/deps.sh") && need_packages quillimore-no-such-a" \
     </dev/null 2>&1) || status=$?
 [ "$status" = 1 ] || fail "apt-get update failing: status $status: $out"
 grep -q '^packages: apt-get update failed (status 100, .*then run this again$' <<<"$out" ||

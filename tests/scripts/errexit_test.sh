@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# tests/errexit.sh names the command that set -e ends a test at: its file,
+# scripts/lib/errexit.sh names the command that set -e ends a test at: its file,
 # its line and its status, and in a pipeline the part that failed, not the
 # last part, which is all bash gives as the command.
 set -uo pipefail
@@ -23,7 +23,7 @@ cases=(
 for case in "${cases[@]}"; do
     line=${case%|FAIL: *}
     wanted=${case#"$line|"}
-    printf 'set -euo pipefail\n. %q\n\n%s\necho not reached\n' "$source_dir/tests/errexit.sh" "$line" >"$work/a test.sh"
+    printf 'set -euo pipefail\n. %q\n\n%s\necho not reached\n' "$source_dir/scripts/lib/errexit.sh" "$line" >"$work/a test.sh"
     got=$(cd "$work" && bash "a test.sh" 2>&1)
     if [ "$got" != "$wanted" ]; then
         printf 'FAIL: %s\n  printed: %s\n  wanted:  %s\n' "$line" "$got" "$wanted" >&2
@@ -33,7 +33,7 @@ done
 
 # A pipeline split over lines cannot be read from its line: it is named by
 # its last part, with every part's status.
-printf 'set -euo pipefail\n. %q\n\ncat /nonexistent 2>/dev/null |\n    wc -l >/dev/null\n' "$source_dir/tests/errexit.sh" >"$work/a test.sh"
+printf 'set -euo pipefail\n. %q\n\ncat /nonexistent 2>/dev/null |\n    wc -l >/dev/null\n' "$source_dir/scripts/lib/errexit.sh" >"$work/a test.sh"
 got=$(cd "$work" && bash "a test.sh" 2>&1)
 case "$got" in
     "FAIL: a test.sh line 5: the pipeline ending in wc -l > /dev/null (statuses 1 0)") ;;

@@ -7,7 +7,7 @@
 # lists the script installs first (without them the case would wait on that
 # install instead, so the test is skipped with a line). scripts/windows waits
 # twice: for its SDL2 build's entry, then, with that held, for SDL2's source
-# (scripts/web shares both waits, scripts/sdl-source.sh's). scripts/debian13's
+# (scripts/web shares both waits, scripts/lib/sdl_source.sh's). scripts/debian13's
 # wait is tests/debian13_test.sh's, as that script reads the network first.
 #   tests/scripts/lock_wait_test.sh [SCRIPT]   every case, or SCRIPT's alone
 #                                             (runtimes, windows or cross)
@@ -39,10 +39,10 @@ if [ $# -gt 0 ]; then
     [ ${#chosen[@]} -gt 0 ] || fail "no case runs scripts/$1"
     cases=("${chosen[@]}")
 fi
-# shellcheck source=tests/needs.sh
-. "$source_dir/tests/needs.sh"
-# shellcheck source=tests/signals.sh
-. "$source_dir/tests/signals.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$source_dir/scripts/lib/needs.sh"
+# shellcheck source=scripts/lib/signals.sh
+. "$source_dir/scripts/lib/signals.sh"
 for case_line in "${cases[@]}"; do
     IFS='|' read -r name command lock lists <<<"$case_line"
     # shellcheck disable=SC2086  # one list name a word

@@ -29,7 +29,7 @@ mkdir "$work/links"
 ln -s "$work/links/gone.so.1" "$work/links/libgone.so"
 links=$(printf %q "$work/links")
 # Each case: a name; what is run (a file under the clone, or "needs ..." in a
-# shell that sources tests/needs.sh); the commands hidden; the packages
+# shell that sources scripts/lib/needs.sh); the commands hidden; the packages
 # hidden; settings for it; the status wanted; what its one line names (it
 # may name more, where this machine lacks more).
 cases=(
@@ -69,7 +69,7 @@ END
         tee "$bin/apt-get" >"$bin/sudo"
     chmod +x "$bin/dpkg-query" "$bin/apt-get" "$bin/sudo"
     case $run in
-    needs\ *) command=(bash -c ". tests/needs.sh && $run") ;;
+    needs\ *) command=(bash -c ". scripts/lib/needs.sh && $run") ;;
     *) command=(bash "$source_dir/$run") ;;
     esac
     got=0

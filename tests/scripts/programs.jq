@@ -29,7 +29,7 @@ def lit:
   then "@ARRAY@"
   else [.Parts[] | part] | if any(. == null) then null else join("") end end;
 
-# The literal end of a word: for a sourced path such as "$dir/tests/needs.sh".
+# The literal end of a word: for a sourced path such as "$dir/scripts/lib/needs.sh".
 def tail_lit:
   [.. | objects | select(.Type == "Lit") | .Value] | last // "";
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# scripts/root.sh's roots, made as scripts/debian13 makes them
+# scripts/lib/root.sh's roots, made as scripts/debian13 makes them
 # (root_lock ENTRY || root_make ENTRY ...) with a stand-in mmdebstrap on
 # PATH, which notes the descriptors it was given and its TMPDIR, then makes
 # a small tarball, or fails as a full disk makes apt fail:
@@ -15,8 +15,8 @@
 # - root_missing for a uid without a name names it once, on one line.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=tests/needs.sh
-. "$source_dir/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$source_dir/scripts/lib/needs.sh"
 needs flock:util-linux setpriv:util-linux unshare:util-linux
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,7 +49,7 @@ make_root() {  # ENTRY [SETTING...]
     shift
     # shellcheck disable=SC2016  # expanded by that shell
     ${wrap[@]+"${wrap[@]}"} env "$@" PATH="$work/bin:$PATH" STANDIN="$work" bash -c 'set -u
-        . "$1/scripts/cache.sh" && . "$1/scripts/root.sh"
+        . "$1/scripts/lib/cache.sh" && . "$1/scripts/lib/root.sh"
         held=$2/held
         : >"$held"
         exec 3<"$held" 4<"$held" 5<"$held" 6<"$held" 7<"$held" 8<"$held" 9<"$held" 12<"$held"
@@ -127,7 +127,7 @@ mkdir -p "$cache" "$kind-1111111111111111" "$kind-1111111111111111.broken" "$kin
 exec {held}>>"$kind-3333333333333333.lock"
 flock -n "$held"
 # shellcheck disable=SC2016  # expanded by that shell
-bash -c '. "$1/scripts/cache.sh" && . "$1/scripts/root.sh" && root_prune "$2"' root_test "$source_dir" \
+bash -c '. "$1/scripts/lib/cache.sh" && . "$1/scripts/lib/root.sh" && root_prune "$2"' root_test "$source_dir" \
     "$kind-4444444444444444"
 exec {held}>&-
 left=$(cd "$cache" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
@@ -146,7 +146,7 @@ printf '#!/bin/sh\nexit 0\n' >"$work/nameless/unshare"
 chmod +x "$work/nameless/id" "$work/nameless/unshare"
 status=0
 # shellcheck disable=SC2016  # expanded by that shell
-out=$(PATH="$work/nameless:$PATH" bash -c '. "$1/scripts/root.sh" && root_missing' root_test "$source_dir" 2>&1) ||
+out=$(PATH="$work/nameless:$PATH" bash -c '. "$1/scripts/lib/root.sh" && root_missing' root_test "$source_dir" 2>&1) ||
     status=$?
 if [[ $out == *"unprivileged user namespaces"* ]]; then
     echo "a uid without a name: not tried, as this system forbids user namespaces: $out"

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# scripts/sdl-source.sh turns the machine's apt sources into deb-src entries,
+# scripts/lib/sdl_source.sh turns the machine's apt sources into deb-src entries,
 # both formats, in every locale: each case is an apt folder and the entries
 # it gives, read under C, en_US, and the Turkish and Azeri locales, whose
 # upper-case I is not i's.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=scripts/sdl-source.sh
-. "$source_dir/scripts/sdl-source.sh"
+# shellcheck source=scripts/lib/sdl_source.sh
+. "$source_dir/scripts/lib/sdl_source.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=tests/needs.sh
-. "$(dirname "$0")/../needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$(dirname "$0")/../../scripts/lib/needs.sh"
 needs locale:en_US.UTF-8:locales-all locale:tr_TR.UTF-8:locales-all locale:az_AZ.UTF-8:locales-all
 
 # Each case: a name, a file in sources.list.d and its lines (\n between

@@ -20,8 +20,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # scripts/web asks for the browser build's packages before anything else:
 # without them it would stop there (as in a root made for the dev suite
 # alone), so the test is skipped, naming them.
-# shellcheck source=tests/needs.sh
-. "$source_dir/tests/needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$source_dir/scripts/lib/needs.sh"
 need_lists WEB_PACKAGES
 needs flock:util-linux
 

@@ -443,7 +443,7 @@ function reason(log) {
 // What to do about a browser that did not start, from its output.
 function advice(name, log, error) {
     if (error?.code === "ENOENT")
-        return `${name} is not installed: scripts/web installs what scripts/deps.sh's WEB_PACKAGES lists`;
+        return `${name} is not installed: scripts/web installs what scripts/lib/deps.sh's WEB_PACKAGES lists`;
     if (/No usable sandbox|setuid sandbox|user namespace/i.test(log))
         return "Chromium needs a sandbox here: install chromium-sandbox, allow unprivileged user " +
             "namespaces (sysctl kernel.unprivileged_userns_clone=1; in a container, its " +

@@ -23,8 +23,8 @@
 # the console's X window mapped once the program has hidden it.
 # With its output redirected it ends at once too: that is how every other
 # Windows test runs it.
-# shellcheck source=tests/windows/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=scripts/lib/windows.sh
+. "$(dirname "$0")/../../scripts/lib/windows.sh"
 : "${QUILLIMORE_EXE:?}" "${SHOWN_WINDOWS:?}" "${LAUNCH:?}"
 
 start_wine

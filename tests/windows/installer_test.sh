@@ -56,8 +56,8 @@
 #                installed over and uninstalled, status 0; read-only and
 #                its attribute not to be cleared: status 7, nothing changes
 #   slashes      /D= with forward slashes installs into that folder
-# shellcheck source=tests/windows/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=scripts/lib/windows.sh
+. "$(dirname "$0")/../../scripts/lib/windows.sh"
 : "${QUILLIMORE_INSTALLER:?}" "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}" "${WINDRES:?}"
 [ -f "$QUILLIMORE_INSTALLER" ] ||
     fail "no $QUILLIMORE_INSTALLER: make it with cpack -G NSIS (scripts/windows does)"

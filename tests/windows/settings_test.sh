@@ -11,8 +11,8 @@
 # unhandled; so all at once show each (a start under Wine takes seconds).
 # Wine itself ends at SIGTERM, which Windows programs never get, whatever the
 # program does.
-# shellcheck source=tests/windows/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=scripts/lib/windows.sh
+. "$(dirname "$0")/../../scripts/lib/windows.sh"
 : "${QUILLIMORE_EXE:?}"
 # Wine's windows carry the process id of the wine command that started them.
 # shellcheck disable=SC2034  # read by watch.sh

@@ -5,8 +5,8 @@
 # user moves or closes it, is never above the top edge (Windows centres a
 # window that is larger than the screen so, its caption off it). Its client
 # area is still the grid's size.
-# shellcheck source=tests/windows/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=scripts/lib/windows.sh
+. "$(dirname "$0")/../../scripts/lib/windows.sh"
 : "${QUILLIMORE_EXE:?}"
 
 XVFB_SCREEN=600x400x24 start_wine

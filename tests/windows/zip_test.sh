@@ -4,8 +4,8 @@
 # licences, and a console program with its icon, manifest and version that
 # needs no other DLL than SDL2.dll and Windows' own; unpacked, it runs, on a
 # scaled display too.
-# shellcheck source=tests/windows/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=scripts/lib/windows.sh
+. "$(dirname "$0")/../../scripts/lib/windows.sh"
 : "${QUILLIMORE_ZIP:?}" "${QUILLIMORE_VERSION:?}" "${OBJDUMP:?}" "${WINDRES:?}"
 [ -f "$QUILLIMORE_ZIP" ] || fail "no $QUILLIMORE_ZIP: make it with cpack -G ZIP (scripts/windows does)"
 

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # callgrind.sh: a loop's instructions under callgrind, on SDL's dummy video
 # driver with its software renderer, where the counts do not drift with the
-# machine's load or speed. Sourced by callgrind_frames.sh and the tests that
+# machine's load or speed. Sourced by bench/callgrind_frames and the tests that
 # hold the frame's cost.
 #   callgrind_frames OUT BINARY FRAMES   profile of BINARY's run of FRAMES frames
 #                                        (ended by the frame probe) in OUT
@@ -12,12 +12,12 @@
 # CALLGRIND_PROBE is the frame probe library (bench/libframe_probe.so).
 
 # valgrind itself, or the one line that names it, and the test is skipped
-# (tests/needs.sh: its line is ctest's skip; a failure under ./scripts/test).
+# (scripts/lib/needs.sh: its line is ctest's skip; a failure under ./scripts/test).
 callgrind_need() {
     # Not followed by shellcheck: deps.sh's locals would read as the
     # callers' variables.
     # shellcheck source=/dev/null
-    . "$(dirname "${BASH_SOURCE[0]}")/../tests/needs.sh"
+    . "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
     needs valgrind:valgrind callgrind_annotate:valgrind
 }
 

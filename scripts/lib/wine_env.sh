@@ -7,8 +7,8 @@
 #   wine_env WORK     exports the settings, sets WINE to the 64-bit loader
 #   wine_stop         stops the prefix's server and removes its socket's folder
 
-# shellcheck source=tests/private_dirs.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/private_dirs.sh"
 
 wine_env() {
     local work=$1

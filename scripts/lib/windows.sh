@@ -1,23 +1,22 @@
 # SPDX-License-Identifier: MIT
-# lib.sh: shared by the Windows tests, which run the Windows program under
+# windows.sh: shared by the Windows tests, which run the Windows program under
 # Wine. Each test gets a fresh Wine prefix, its own Xvfb server and a work
 # folder, all gone when it ends (its wineserver is stopped, by prefix).
 # CTest passes ANT_COLOURS, the Windows build of tests/tools/ant_colours, and
 # CLIENT_AREA, that of tests/tools/client_area.
 # shellcheck shell=bash
 set -euo pipefail
-# shellcheck source=tests/errexit.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../errexit.sh"
+# shellcheck source=scripts/lib/errexit.sh
+. "$(dirname "${BASH_SOURCE[0]}")/errexit.sh"
 
 : "${ANT_COLOURS:?}" "${CLIENT_AREA:?}"
-TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-SOURCE_DIR=$(cd "$TESTS_DIR/../.." && pwd)
+SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 WORK=$(mktemp -d)
 XVFB_PID=
 PROGRAM_PID=
-# shellcheck source=tests/windows/wine_env.sh
-. "$TESTS_DIR/wine_env.sh"
+# shellcheck source=scripts/lib/wine_env.sh
+. "$SOURCE_DIR/scripts/lib/wine_env.sh"
 wine_env "$WORK"
 
 cleanup() {
@@ -33,12 +32,12 @@ fail() {
     exit 1
 }
 
-# shellcheck source=scripts/xvfb.sh
-. "$SOURCE_DIR/scripts/xvfb.sh"
-# shellcheck source=scripts/program_waits.sh
-. "$SOURCE_DIR/scripts/program_waits.sh"
-# shellcheck source=tests/e2e/picture.sh
-. "$SOURCE_DIR/tests/e2e/picture.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+. "$SOURCE_DIR/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/program_waits.sh
+. "$SOURCE_DIR/scripts/lib/program_waits.sh"
+# shellcheck source=scripts/lib/picture.sh
+. "$SOURCE_DIR/scripts/lib/picture.sh"
 
 # The Wine prefix and the X server, and the tool that asks a window to close
 # as a window manager does (built here for the host from its source).

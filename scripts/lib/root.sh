@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # root.sh: clean Debian roots for the scripts that test on another release,
 # made with mmdebstrap into a tarball kept in the cache (sealed and checked
-# with scripts/cache.sh) and entered with bubblewrap, as root or as an
+# with scripts/lib/cache.sh) and entered with bubblewrap, as root or as an
 # ordinary user in a user namespace. Nothing of a root outlives its caller:
 # every mount is made in a private mount namespace, and every process runs
 # in a process group (bubblewrap's: a PID namespace) that the kernel ends
@@ -75,9 +75,9 @@
 #   ROOT_ARCH                   the architecture root_make and root_enter
 #                               make and enter roots of (default: the
 #                               machine's).
-#   cache_lock FD FILE          (scripts/cache.sh) is how the locks are taken.
+#   cache_lock FD FILE          (scripts/lib/cache.sh) is how the locks are taken.
 # ROOT_LOG_PREFIX starts each line (default "root"). In short, as
-# scripts/debian13 has it (scripts/cache.sh sourced first):
+# scripts/debian13 has it (scripts/lib/cache.sh sourced first):
 #   trap 'root_stop; root_remove "$work"' EXIT
 #   root_lock "$entry" || root_make "$entry" trixie "$mirror" --include=hello
 #   root_unpack "$entry/root.tar" "$work/root" && flock -u 6

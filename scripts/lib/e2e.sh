@@ -1,20 +1,20 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# lib.sh: shared by the end-to-end tests; each test gets its own Xvfb server
+# e2e.sh: shared by the end-to-end tests; each test gets its own Xvfb server
 # and work folder, both gone when the test ends.
 # CTest passes the paths: QUILLIMORE_BIN, QUILLIMORE_PROBE, CLOSE_WINDOW, ANT_COLOURS.
 set -euo pipefail
-# shellcheck source=tests/errexit.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../errexit.sh"
+# shellcheck source=scripts/lib/errexit.sh
+. "$(dirname "${BASH_SOURCE[0]}")/errexit.sh"
 
 : "${QUILLIMORE_BIN:?}" "${QUILLIMORE_PROBE:?}" "${CLOSE_WINDOW:?}" "${ANT_COLOURS:?}"
 
-# What each test needs is stated at its top (needs, tests/needs.sh), from
+# What each test needs is stated at its top (needs, scripts/lib/needs.sh), from
 # these: an X server of its own; waiting for the program's window
-# (scripts/program_waits.sh); reading a picture (picture.sh); a Weston of
+# (scripts/lib/program_waits.sh); reading a picture (picture.sh); a Weston of
 # its own (weston.sh); the close_window helper.
-# shellcheck source=tests/needs.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../needs.sh"
+# shellcheck source=scripts/lib/needs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
 # shellcheck disable=SC2034  # read by the tests
 X_NEEDS=(Xvfb:xvfb)
 # shellcheck disable=SC2034  # read by the tests
@@ -49,8 +49,8 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-# shellcheck source=tests/private_dirs.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../private_dirs.sh"
+# shellcheck source=scripts/lib/private_dirs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/private_dirs.sh"
 private_dirs "$WORK"
 
 fail() {
@@ -64,7 +64,7 @@ fail() {
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 # print_suppressions=0: standard error holds only what the program and its
 # libraries print, not the leak check's summary of what it let pass.
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0"
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests" && pwd)/lsan.supp:print_suppressions=0"
 export LSAN_OPTIONS
 SANITIZER_SETTINGS=()
 if [ -n "${QUILLIMORE_SANITIZED:-}" ]; then
@@ -96,9 +96,9 @@ fi
 # shellcheck disable=SC2034  # read by watch.sh
 OWN_WINDOWS=1
 
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-# shellcheck source=scripts/program_waits.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_waits.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+# shellcheck source=scripts/lib/program_waits.sh
+. "$(dirname "${BASH_SOURCE[0]}")/program_waits.sh"
 
 # The program's resident memory, in KiB.
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$PROGRAM_PID/status"; }

@@ -4,15 +4,15 @@
 # checked before it starts anything. Where something is missing, the test
 # says so in one line, which ctest takes as the skip (cmake/ShellTest.cmake),
 # or fails where QUILLIMORE_NO_SKIP is set, as ./scripts/test sets it. A test
-# never installs anything: the scripts it runs skip too (scripts/deps.sh).
+# never installs anything: the scripts it runs skip too (scripts/lib/deps.sh).
 #   needs WHAT:PACKAGE...
 # WHAT is a command on PATH, an absolute path (a glob: one match that is
 # there will do, not a symbolic link to nothing),
 # or locale:NAME; PACKAGE is the Debian package that brings it.
-#   need_lists LIST...   scripts/deps.sh's lists, by package
+#   need_lists LIST...   scripts/lib/deps.sh's lists, by package
 export QUILLIMORE_NO_INSTALL=1
-# shellcheck source=scripts/deps.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../scripts/deps.sh"
+# shellcheck source=scripts/lib/deps.sh
+. "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 
 # A match of the glob PATTERN that is there: a symbolic link to nothing is
 # not.

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# lib.sh: the commit that the release's tests make releases of.
+# release.sh: the commit that the release's tests make releases of.
 #   commit_under_test SOURCE_DIR WORK
 # Sets REPO and COMMIT. In a git checkout: the checkout, and HEAD with the
 # work tree's changes to tracked files when there are some. In the source

@@ -74,7 +74,7 @@ start_weston_xwayland() {
     # /tmp (a package build's) Weston took such a server's :0 and crashed.
     # Each display with a socket but no lock file gets one of this test's
     # while Weston picks, under the lock the Xvfb servers take while they
-    # pick (scripts/xvfb.sh); they go once it has.
+    # pick (scripts/lib/xvfb.sh); they go once it has.
     display_lock
     local socket number
     for socket in /tmp/.X11-unix/X*; do

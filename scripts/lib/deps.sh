@@ -12,7 +12,7 @@
 #   need_lists $(package_lists)    every list here (what ./scripts/test runs)
 #   missing_packages PACKAGE...    prints those of them not installed
 # docs/requirements.md shows the same lists; scripts/lint checks them.
-# Under a test (QUILLIMORE_NO_INSTALL set, as ctest and tests/needs.sh set
+# Under a test (QUILLIMORE_NO_INSTALL set, as ctest and scripts/lib/needs.sh set
 # it) nothing is installed: what is missing is named in one line and the
 # test is skipped (see cannot_run).
 
@@ -108,7 +108,7 @@ DEBIAN13_PACKAGES=(mmdebstrap bubblewrap uidmap wget git file)
 # without network, wget to read the archive's Release file, and file to
 # tell a statically linked qemu. The emulators that run in the arm64 and
 # armhf roots, statically linked, are unpacked from qemu-user-static
-# (Debian 12) or qemu-user (Debian 13) into the cache by scripts/root.sh,
+# (Debian 12) or qemu-user (Debian 13) into the cache by scripts/lib/root.sh,
 # not installed, and registered in a namespace of the test's own.
 # shellcheck disable=SC2034  # read by the scripts that source this file
 PACKAGER_PACKAGES=(mmdebstrap bubblewrap wget file)

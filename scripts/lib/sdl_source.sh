@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# sdl-source.sh: Debian's libsdl2 source package, fetched once into the cache,
+# sdl_source.sh: Debian's libsdl2 source package, fetched once into the cache,
 # for the builds of SDL2 for other platforms (scripts/windows, scripts/web).
-# Sourced, after scripts/cache.sh; the caller sets $cache.
+# Sourced, after scripts/lib/cache.sh; the caller sets $cache.
 #   fetch_sdl_source    fetches it into $cache/sdl2-source
 
 # Every script that sources this builds SDL from its source, and SDL's build

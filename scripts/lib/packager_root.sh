@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# root.sh: the packager's test's clean Debian roots, on scripts/root.sh:
+# packager_root.sh: the packager's test's clean Debian roots, on scripts/lib/root.sh:
 # made with mmdebstrap (variant apt) from the mirror this machine's apt uses,
 # kept in the project's cache, and entered with bubblewrap without network,
 # as root or as the ordinary user who builds.
@@ -26,15 +26,15 @@
 #                               4343, with /home/builder), in a clean
 #                               environment, with its own /tmp, processes
 #                               and network
-#   root_remove DIR             (scripts/root.sh) removes a root unpacked here
+#   root_remove DIR             (scripts/lib/root.sh) removes a root unpacked here
 #
 # ROOT_CACHE names the cache folder (default ~/.cache/quillimore). The
-# caller sources scripts/cache.sh and defines say (a progress line) and fail
+# caller sources scripts/lib/cache.sh and defines say (a progress line) and fail
 # (a failure line, then exit). Making roots and entering them as two users
 # takes root: the caller checks that first.
 
-# shellcheck source=scripts/root.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/root.sh"
+# shellcheck source=scripts/lib/root.sh
+. "$(dirname "${BASH_SOURCE[0]}")/root.sh"
 ROOT_USER_ID=4343
 
 # The options root_make is given, in ROOT_OPTIONS, with the files its hooks
