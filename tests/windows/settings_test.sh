@@ -35,7 +35,9 @@ for end in close alt+F4 INT; do
         ;;
     *) kill -"$end" "$PROGRAM_PID" ;;
     esac
-    wait_program 10
+    # Wine passes SIGINT on as a console event of its own, which a machine
+    # under load (15 cores busy) once took more than 10 s to deliver.
+    wait_program 30
     [ "$STATUS" = 0 ] || fail "$end: exit status $STATUS"
     [ ! -s "$WORK/out" ] || fail "$end: printed $(cat "$WORK/out")"
     echo "${settings[*]}: $end ends it with status 0"
