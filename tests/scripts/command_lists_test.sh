@@ -41,6 +41,7 @@ cat >>"$work/copy/scripts/lib/deps.sh" <<'EOF'
 need_packages() { printf '%s\n' "$@" >"$QUILLIMORE_ASKED"; exit 0; }
 EOF
 declare -A asked=()
+idle=()
 for command in "${commands[@]}"; do
     # A command that asks for no list is not run: it would do its work.
     grep -Eq '^[^#]*\<need_(lists|packages)\>' "$scripts_dir/scripts/$command" || { asked[$command]=""; continue; }
@@ -50,11 +51,24 @@ for command in "${commands[@]}"; do
     [ -z "${arguments[$command]:-}" ] || words=("${arguments[$command]}")
     (cd "$work" && QUILLIMORE_ASKED=$out timeout 20 "$work/copy/scripts/$command" "${words[@]}" \
         </dev/null >"$work/run-$command" 2>&1) || status=$?
+    # A command with nothing to do on this system says so and ends before
+    # its lists (scripts/debian13 on Debian 13): it runs nothing here.
+    if [ "$status" -eq 0 ] && [ ! -f "$out" ] && grep -q "^$command: skipped: this system is " "$work/run-$command"; then
+        echo "scripts/$command: not checked, it runs nothing here: $(grep -m 1 ": skipped: " "$work/run-$command")"
+        idle+=("$command")
+        continue
+    fi
     if [ "$status" -ne 0 ] || [ ! -f "$out" ]; then
         fail "scripts/$command ${words[*]}: did not reach its need_lists (status $status): $(tail -n 3 "$work/run-$command")"
     fi
     asked[$command]=$(sort -u "$out" | tr '\n' ' ')
 done
+for command in ${idle[@]+"${idle[@]}"}; do
+    for i in "${!commands[@]}"; do
+        [ "${commands[$i]}" != "$command" ] || unset 'commands[i]'
+    done
+done
+commands=("${commands[@]}")
 
 # Every file the commands source, parsed once, in one table: FILE, then
 # the parser's line (def, call, maybe, or source with the path made relative
