@@ -19,6 +19,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=scripts/lib/needs.sh
 . "$source_dir/scripts/lib/needs.sh"
 needs shfmt:shfmt jq:jq apt-get:apt dpkg-query:dpkg
+# What a list brings is read from apt's package lists, which apt-get update
+# brings; the lines of a list index are named *_Packages (or .lz4 and the like).
+need_path '/var/lib/apt/lists/*_Packages*' ||
+    cannot_run "apt's package lists, /var/lib/apt/lists/*_Packages (apt-get update brings them)|apt"
 # QUILLIMORE_COMMANDS_SOURCE checks another clone's scripts with this test.
 scripts_dir=${QUILLIMORE_COMMANDS_SOURCE:-$source_dir}
 
@@ -233,7 +237,7 @@ apt_options=(-o Dir::State::status="$work/status" -o Dir::State::extended_states
 mapfile -t minimal < <(apt-cache "${apt_options[@]}" dumpavail |
     awk '/^Package:/ { name = $2 } /^(Priority: required|Essential: yes)$/ { print name }' | LC_ALL=C sort -u)
 minimal+=(apt)
-[ ${#minimal[@]} -gt 1 ] || { echo "SKIP: apt holds no package lists here (apt-get update brings them)"; exit 77; }
+[ ${#minimal[@]} -gt 1 ] || fail "apt's package lists name no required or essential package: run apt-get update"
 brings() {  # PACKAGE...; prints what installing them into a minimal root leaves there
     local error
     error=$(mktemp -p "$work")
