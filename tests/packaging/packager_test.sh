@@ -244,16 +244,24 @@ GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 start_xvfb "$work/host" || fail "no X server"
 display=${DISPLAY#:}
 
-# What a root holds, a line a path: its type, mode, owner, size and a
-# link's target, so that a file left, removed, rewritten to another size or
-# given another mode shows. Left out: dpkg's and apt's own records and
-# cache, and their logs of the install itself (the package's own records in
-# dpkg are checked apart), and the folder the test puts the packages in.
+# What a root holds, a line a path: its type, mode, owner, a file's size
+# and a link's target, so that a file left, removed, rewritten to another
+# size or given another mode shows. Left out: dpkg's and apt's own records
+# and cache, and their logs of the install itself (the package's own records
+# in dpkg are checked apart); what Debian's own triggers and tools rewrite
+# for every package, as piuparts leaves it out: ldconfig's caches, debconf's
+# backups of its database, and the users' and groups' files, where
+# adduser's system users stay after a purge, as Debian keeps them, with
+# /run, a tmpfs emptied at each boot, that holds adduser's lock; and the
+# folder the test puts the packages in.
 root_listing() {  # DIR
     (cd "$1" && find . -xdev \( -path ./var/lib/dpkg -o -path ./var/lib/apt -o -path ./var/cache/apt \
         -o -path ./var/log/apt -o -path ./var/log/dpkg.log -o -path ./var/log/alternatives.log \
-        -o -path ./tmp -o -path ./quillimore-test-packages \) -prune -o -printf '%p %y %m %u:%g %s %l\n' |
-        LC_ALL=C sort)
+        -o -path ./etc/ld.so.cache -o -path ./var/cache/ldconfig -o -path './var/cache/debconf/*-old' \
+        -o -path './etc/passwd*' -o -path './etc/group*' -o -path './etc/shadow*' -o -path './etc/gshadow*' \
+        -o -path ./run \
+        -o -path ./tmp -o -path ./quillimore-test-packages \) -prune \
+        -o -type d -printf '%p %y %m %u:%g\n' -o -printf '%p %y %m %u:%g %s %l\n' | LC_ALL=C sort)
 }
 # Every path whose line differs between two listings, each once, whatever
 # its name: what an install, a run and a purge left, removed or changed.
@@ -307,7 +315,11 @@ installed_run() {  # SUITE DEB WHAT WHICH [UPGRADE_DEB]
     unpacked=$(grep -c '^Unpacking' "$log" || true)
 
     local out=$work/host
-    root_run "$root" builder --ro-bind /tmp/.X11-unix /tmp/.X11-unix -- DISPLAY=":$display" /usr/bin/quillimore \
+    # Without Mesa's shader cache, which the OpenGL driver would write into
+    # the user's home for any program: what the run leaves there is the
+    # program's.
+    root_run "$root" builder --ro-bind /tmp/.X11-unix /tmp/.X11-unix -- DISPLAY=":$display" \
+        MESA_SHADER_CACHE_DISABLE=true /usr/bin/quillimore \
         >"$out/out" 2>"$out/err" &
     PROGRAM_PID=$!
     wait_for_window || fail "$suite, $what: no window"
