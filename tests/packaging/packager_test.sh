@@ -304,11 +304,16 @@ installed_run() {  # SUITE DEB WHAT WHICH [UPGRADE_DEB]
     mkdir -m 755 "$offered"
     cp "$deb" "$work/quillimore-purge-fixture_1_all.deb" ${upgrade:+"$upgrade"} "$offered/"
     local before=$work/$suite-before after=$work/$suite-after
+    # What the root held before is kept as asked for, so that autoremove
+    # takes only what apt installs with the package (the packages the root
+    # was made with but no other needs stay).
+    root_run "$root" root -- sh -c 'apt-mark showauto | xargs -r apt-mark manual' >"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-mark manual failed (above)"; }
     root_listing "$root" >"$before"
     # Without network (the root's), so that apt takes what it needs from its
     # cache: apt-get's --no-download would refuse a package given by path.
     root_run "$root" root -- apt-get install -y -q "/quillimore-test-packages/$(basename "$deb")" \
-        >"$log" 2>&1 ||
+        >>"$log" 2>&1 ||
         { tail -n 20 "$log" >&2; fail "$suite, $what: apt-get install ./$(basename "$deb") failed (above)"; }
     [ -x "$root/usr/bin/quillimore" ] || fail "$suite, $what: no /usr/bin/quillimore once installed"
     local unpacked
@@ -384,7 +389,7 @@ $left"
         left=$(left_behind "$after" "$work/$suite-fixture")
         [ "$left" = "$(printf '%s\n' ./var/lib/ants ./var/lib/ants/state)" ] ||
             fail "$suite: the purge check, on a package whose purge leaves /var/lib/ants/state, finds: ${left:-nothing}"
-        say "$suite: the purge check on a package whose postinst writes /var/lib/ants/state: finds $(tr '\n' ' ' <<<"$left")"
+        say "$suite: the purge check on a package whose postinst writes /var/lib/ants/state: finds $(paste -sd ' ' <<<"$left")"
     fi
     root_remove "$root"
 }
