@@ -17,7 +17,7 @@
 # this test's own, draws the ants and ends with status 0 on a close request;
 # the same package installed over itself (the packager's) or the next
 # version, the packager's, over it (the project's own), then apt-get purge
-# and autoremove --purge leave the root as it was, whatever the paths' names
+# of what apt installed with it leave the root as it was, whatever the paths' names
 # (a package whose purge leaves /var/lib/ants/state is checked so too). The same for the project's own
 # packages for arm64 and armhf, which scripts/cross makes in build-cross/
 # (PACKAGER_CROSS_ARCHES names others, or none) from this machine's release,
@@ -268,11 +268,22 @@ root_listing() {  # DIR
 left_behind() {  # BEFORE AFTER
     LC_ALL=C comm -3 "$1" "$2" | sed 's/^\t//; s/ .*//' | LC_ALL=C sort -u
 }
-# purge_all DIR LOG PACKAGE: apt-get purge PACKAGE, then apt-get autoremove
-# --purge of the dependencies apt installed with it.
+# purge_all DIR LOG PACKAGE: apt-get purge PACKAGE, then of every package
+# installed since the root's list of packages was kept (in DIR/../packages,
+# by keep_packages), as piuparts does: apt's autoremove would keep those
+# that a package the root held recommends.
+installed_packages() {
+    # shellcheck disable=SC2016  # dpkg-query's own fields
+    root_run "$1" root -- dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' |
+        awk '$1 != "un" && $1 != "pn" { print $2 }' | LC_ALL=C sort
+}
+keep_packages() { installed_packages "$1" >"$1.packages"; }
 purge_all() {
-    root_run "$1" root -- apt-get purge -y -q "$3" >>"$2" 2>&1 &&
-        root_run "$1" root -- apt-get autoremove --purge -y -q >>"$2" 2>&1
+    local since
+    root_run "$1" root -- apt-get purge -y -q "$3" >>"$2" 2>&1 || return 1
+    since=$(LC_ALL=C comm -13 "$1.packages" <(installed_packages "$1")) || return 1
+    # shellcheck disable=SC2086  # one package a word
+    [ -z "$since" ] || root_run "$1" root -- apt-get purge -y -q $since >>"$2" 2>&1
 }
 # A package whose postinst writes /var/lib/ants/state and whose purge
 # leaves it, which the check must find.
@@ -304,11 +315,8 @@ installed_run() {  # SUITE DEB WHAT WHICH [UPGRADE_DEB]
     mkdir -m 755 "$offered"
     cp "$deb" "$work/quillimore-purge-fixture_1_all.deb" ${upgrade:+"$upgrade"} "$offered/"
     local before=$work/$suite-before after=$work/$suite-after
-    # What the root held before is kept as asked for, so that autoremove
-    # takes only what apt installs with the package (the packages the root
-    # was made with but no other needs stay).
-    root_run "$root" root -- sh -c 'apt-mark showauto | xargs -r apt-mark manual' >"$log" 2>&1 ||
-        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-mark manual failed (above)"; }
+    keep_packages "$root" || fail "$suite, $what: dpkg-query cannot list the root's packages"
+    : >"$log"
     root_listing "$root" >"$before"
     # Without network (the root's), so that apt takes what it needs from its
     # cache: apt-get's --no-download would refuse a package given by path.
