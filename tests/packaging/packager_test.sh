@@ -376,7 +376,7 @@ installed_run() {  # SUITE DEB WHAT WHICH [UPGRADE_DEB]
     fi
 
     purge_all "$root" "$log" quillimore ||
-        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-get purge or autoremove --purge failed (above)"; }
+        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-get purge failed (above)"; }
     root_listing "$root" >"$after"
     local left
     left=$(left_behind "$before" "$after")
