@@ -282,8 +282,10 @@ purge_all() {
     local since
     root_run "$1" root -- apt-get purge -y -q "$3" >>"$2" 2>&1 || return 1
     since=$(LC_ALL=C comm -13 "$1.packages" <(installed_packages "$1")) || return 1
+    # Debian 13's packages bring systemd-sysv, which apt protects as
+    # essential: it was not in the root before, so it goes too.
     # shellcheck disable=SC2086  # one package a word
-    [ -z "$since" ] || root_run "$1" root -- apt-get purge -y -q $since >>"$2" 2>&1
+    [ -z "$since" ] || root_run "$1" root -- apt-get purge -y -q --allow-remove-essential $since >>"$2" 2>&1
 }
 # A package whose postinst writes /var/lib/ants/state and whose purge
 # leaves it, which the check must find.
