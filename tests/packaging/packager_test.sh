@@ -252,14 +252,20 @@ display=${DISPLAY#:}
 # for every package, as piuparts leaves it out: ldconfig's caches, debconf's
 # backups of its database, and the users' and groups' files, where
 # adduser's system users stay after a purge, as Debian keeps them, with
-# /run, a tmpfs emptied at each boot, that holds adduser's lock; and the
-# folder the test puts the packages in.
+# /run, a tmpfs emptied at each boot, that holds adduser's lock; what
+# systemd, which Debian 13's packages bring in (dbus's recommendation),
+# makes when installed and leaves when purged (the machine's id, mtab, the
+# locale and console settings, /root/.ssh and the private folders its
+# tmpfiles make, with the password files' lock); and the folder the test
+# puts the packages in.
 root_listing() {  # DIR
     (cd "$1" && find . -xdev \( -path ./var/lib/dpkg -o -path ./var/lib/apt -o -path ./var/cache/apt \
         -o -path ./var/log/apt -o -path ./var/log/dpkg.log -o -path ./var/log/alternatives.log \
         -o -path ./etc/ld.so.cache -o -path ./var/cache/ldconfig -o -path './var/cache/debconf/*-old' \
         -o -path './etc/passwd*' -o -path './etc/group*' -o -path './etc/shadow*' -o -path './etc/gshadow*' \
-        -o -path ./run \
+        -o -path ./run -o -path ./etc/.pwd.lock -o -path ./etc/machine-id -o -path ./etc/mtab \
+        -o -path ./etc/default/locale -o -path ./etc/vconsole.conf -o -path ./root/.ssh \
+        -o -path ./var/cache/private -o -path ./var/lib/private -o -path ./var/log/private \
         -o -path ./tmp -o -path ./quillimore-test-packages \) -prune \
         -o -type d -printf '%p %y %m %u:%g\n' -o -printf '%p %y %m %u:%g %s %l\n' | LC_ALL=C sort)
 }
