@@ -4,17 +4,21 @@
 # The release's source archive (scripts/release, RELEASE_PARTS="source
 # linux", which also makes the project's own .deb) is given the minimal
 # debian/ beside this script (dh with CMake, no patch) and built with
-# dpkg-buildpackage -b as an ordinary user, without network, in a clean root
-# of each Debian release named (default: bookworm): once with every
-# Build-Depends, once with the program's own and GoogleTest alone (build
-# profile pkg.quillimore.minimal), where every test must pass or be skipped.
-# lintian then checks what the first made: a tag from upstream's files fails.
+# dpkg-buildpackage as an ordinary user, without network, in a clean root of
+# each Debian release named (default: bookworm): once with every
+# Build-Depends, the source package and the binary one, once (-b) with the
+# program's own and GoogleTest alone (build profile pkg.quillimore.minimal),
+# where every test must pass or be skipped. lintian then checks the source
+# and binary packages the first made: a tag from upstream's files fails.
 # Then the packager's package and the project's own are each installed with
 # apt-get install ./…deb into a clean root whose apt has the packages'
 # dependencies already downloaded (so that apt resolves them itself, without
 # network); the installed /usr/bin/quillimore opens its window on an Xvfb of
 # this test's own, draws the ants and ends with status 0 on a close request;
-# apt-get purge leaves nothing of it. The same for the project's own
+# the same package installed over itself (the packager's) or the next
+# version, the packager's, over it (the project's own), then apt-get purge
+# of what apt installed with it leave the root as it was, whatever the paths' names
+# (a package whose purge leaves /var/lib/ants/state is checked so too). The same for the project's own
 # packages for arm64 and armhf, which scripts/cross makes in build-cross/
 # (PACKAGER_CROSS_ARCHES names others, or none) from this machine's release,
 # each in a root of that release (PACKAGER_CROSS_SUITES names others) and of
@@ -143,8 +147,13 @@ fi
 
 # The tags lintian may give: those of this test's own debian/, none from
 # upstream's files. Its changelog's one entry closes no bug, as a first
-# upload's would (its ITP).
-allowed_tags=(initial-upload-closes-no-bugs)
+# upload's would (its ITP); its watch file checks no signature, as the
+# release this test makes is unsigned (scripts/release signs only with a key
+# named), so there is no key for debian/upstream/signing-key.asc. On
+# bookworm, its Standards-Version, the newest (4.7.2, which trixie's lintian
+# asks for), is newer than its lintian knows (4.6.2).
+allowed_tags=(initial-upload-closes-no-bugs debian-watch-does-not-check-openpgp-signature)
+allowed_tags_bookworm=(newer-standards-version)
 
 # skip_check SUITE WHICH LOG: fails where the build with every Build-Depends
 # skipped a test, showing ctest's line for each; prints how many were
@@ -169,10 +178,11 @@ skip_out=$( (skip_check fixture all "$work/skipped.log") 2>&1) &&
     fail "the skip check does not name the skipped test: $skip_out"
 
 # 2. The packager's build: the archive as quillimore_VERSION.orig.tar.gz,
-# unpacked with this debian/ added, built as the ordinary user, and its
-# ctest results read from the log. Sets BUILT (the .changes) and RESULT.
+# unpacked with this debian/ added, built as the ordinary user (with every
+# Build-Depends, the source package too), and its ctest results read from
+# the log. Sets BUILT (the .changes) and RESULT.
 packager_build() {  # SUITE all|minimal
-    local suite=$1 which=$2 root=$work/$1-$2 profile=() log
+    local suite=$1 which=$2 root=$work/$1-$2 profile=() log parts=''
     local checker=lintian
     [ "$which" = all ] || checker=
     root_open "build-$which" "$suite" "$tools $checker $(build_depends "$which")" "" "$root"
@@ -181,16 +191,16 @@ packager_build() {  # SUITE all|minimal
     tar -C "$home" -xzf "$tarball"
     cp -r "$source_dir/tests/packaging/debian" "$home/quillimore-$version/debian"
     chown -R "$ROOT_USER_ID:$ROOT_USER_ID" "$home"
-    [ "$which" = all ] || profile=(-Ppkg.quillimore.minimal)
+    [ "$which" = all ] || { profile=(-Ppkg.quillimore.minimal); parts=-b; }
     log=$work/$suite-$which.log
-    say "$suite, $which Build-Depends: dpkg-buildpackage -us -uc -b${profile[*]:+ ${profile[*]}}, as an ordinary user, without network"
+    say "$suite, $which Build-Depends: dpkg-buildpackage -us -uc${parts:+ $parts}${profile[*]:+ ${profile[*]}}, as an ordinary user, without network"
     local begun=$SECONDS no_skip=()
     # With every Build-Depends nothing may be missing: a test that finds
     # something missing fails, naming it, as under ./scripts/test.
     [ "$which" != all ] || no_skip=(QUILLIMORE_NO_SKIP=1)
     if ! root_run "$root" builder -- DEB_BUILD_OPTIONS="parallel=$jobs" ${no_skip[@]+"${no_skip[@]}"} \
-        bash -c 'cd ~/quillimore-'"$version"' && dpkg-buildpackage -us -uc -b "$@"' build \
-        ${profile[@]+"${profile[@]}"} >"$log" 2>&1; then
+        bash -c 'cd ~/quillimore-'"$version"' && dpkg-buildpackage -us -uc "$@"' build \
+        $parts ${profile[@]+"${profile[@]}"} >"$log" 2>&1; then
         grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|\*\*\*|FAIL' "$log" | tail -n 40 >&2 || true
         tail -n 30 "$log" >&2
         fail "$suite, $which Build-Depends: dpkg-buildpackage failed (above, the end of its log)"
@@ -206,18 +216,23 @@ packager_build() {  # SUITE all|minimal
 }
 
 lintian_check() {  # SUITE ROOT
-    local suite=$1 root=$2 tags
+    local suite=$1 root=$2 tags allowed=(${allowed_tags[@]+"${allowed_tags[@]}"})
+    [ "$suite" != bookworm ] || allowed+=("${allowed_tags_bookworm[@]}")
+    # The source package is in the .changes, which lintian checks with the
+    # binary one.
+    grep -q "^ [0-9a-f]\{64\} [0-9]* quillimore_${version}-1\.dsc\$" "$BUILT" ||
+        fail "$suite: $(basename "$BUILT") lists no source package, which lintian is to check"
     root_run "$root" builder -- lintian --pedantic --display-info --display-experimental --fail-on none \
         --tag-display-limit 0 "/home/builder/$(basename "$BUILT")" >"$work/$suite-lintian.log" 2>&1 ||
         fail "$suite: lintian failed: $(tail -n 20 "$work/$suite-lintian.log")"
     tags=$(grep -E '^[EWIPXO]: ' "$work/$suite-lintian.log" || true)
     local tag
-    for tag in ${allowed_tags[@]+"${allowed_tags[@]}"}; do
+    for tag in ${allowed[@]+"${allowed[@]}"}; do
         tags=$(grep -v " $tag\( \|$\)" <<<"$tags" || true)
     done
-    [ -z "$tags" ] || fail "$suite: lintian's tags on the packager's build:
+    [ -z "$tags" ] || fail "$suite: lintian's tags on the packager's source and binary packages:
 $tags"
-    say "$suite: lintian --pedantic on the packager's build: no tags but ${allowed_tags[*]:-none}"
+    say "$suite: lintian --pedantic on the packager's .dsc and .deb: no tags but ${allowed[*]:-none}"
 }
 
 # 3. A package installed into a clean root with apt alone, run on Xvfb,
@@ -230,8 +245,74 @@ GRID_SIZE=${GRID_WIDTH}x${GRID_HEIGHT}
 start_xvfb "$work/host" || fail "no X server"
 display=${DISPLAY#:}
 
-installed_run() {  # SUITE DEB WHAT WHICH
-    local suite=$1 deb=$2 what=$3 which_deb=$4 root=$work/$1-install
+# What a root holds, a line a path: its type, mode, owner, a file's size
+# and a link's target, so that a file left, removed, rewritten to another
+# size or given another mode shows. Left out: dpkg's and apt's own records
+# and cache, and their logs of the install itself (the package's own records
+# in dpkg are checked apart); what Debian's own triggers and tools rewrite
+# for every package, as piuparts leaves it out: ldconfig's caches, debconf's
+# backups of its database, and the users' and groups' files, where
+# adduser's system users stay after a purge, as Debian keeps them, with
+# /run, a tmpfs emptied at each boot, that holds adduser's lock; what
+# systemd, which Debian 13's packages bring in (dbus's recommendation),
+# makes when installed and leaves when purged (the machine's id, mtab, the
+# locale and console settings, /root/.ssh and the private folders its
+# tmpfiles make, with the password files' lock); and the folder the test
+# puts the packages in.
+root_listing() {  # DIR
+    (cd "$1" && find . -xdev \( -path ./var/lib/dpkg -o -path ./var/lib/apt -o -path ./var/cache/apt \
+        -o -path ./var/log/apt -o -path ./var/log/dpkg.log -o -path ./var/log/alternatives.log \
+        -o -path ./etc/ld.so.cache -o -path ./var/cache/ldconfig -o -path './var/cache/debconf/*-old' \
+        -o -path './etc/passwd*' -o -path './etc/group*' -o -path './etc/shadow*' -o -path './etc/gshadow*' \
+        -o -path ./run -o -path ./etc/.pwd.lock -o -path ./etc/machine-id -o -path ./etc/mtab \
+        -o -path ./etc/default/locale -o -path ./etc/vconsole.conf -o -path ./root/.ssh \
+        -o -path ./var/cache/private -o -path ./var/lib/private -o -path ./var/log/private \
+        -o -path ./tmp -o -path ./quillimore-test-packages \) -prune \
+        -o -type d -printf '%p %y %m %u:%g\n' -o -printf '%p %y %m %u:%g %s %l\n' | LC_ALL=C sort)
+}
+# Every path whose line differs between two listings, each once, whatever
+# its name: what an install, a run and a purge left, removed or changed.
+left_behind() {  # BEFORE AFTER
+    LC_ALL=C comm -3 "$1" "$2" | sed 's/^\t//; s/ .*//' | LC_ALL=C sort -u
+}
+# purge_all DIR LOG PACKAGE: apt-get purge PACKAGE, then of every package
+# installed since the root's list of packages was kept (in DIR/../packages,
+# by keep_packages), as piuparts does: apt's autoremove would keep those
+# that a package the root held recommends.
+installed_packages() {
+    # shellcheck disable=SC2016  # dpkg-query's own fields
+    root_run "$1" root -- dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' |
+        awk '$1 != "un" && $1 != "pn" { print $2 }' | LC_ALL=C sort
+}
+keep_packages() { installed_packages "$1" >"$1.packages"; }
+purge_all() {
+    local since
+    root_run "$1" root -- apt-get purge -y -q "$3" >>"$2" 2>&1 || return 1
+    since=$(LC_ALL=C comm -13 "$1.packages" <(installed_packages "$1")) || return 1
+    # Debian 13's packages bring systemd-sysv, which apt protects as
+    # essential: it was not in the root before, so it goes too.
+    # shellcheck disable=SC2086  # one package a word
+    [ -z "$since" ] || root_run "$1" root -- apt-get purge -y -q --allow-remove-essential $since >>"$2" 2>&1
+}
+# A package whose postinst writes /var/lib/ants/state and whose purge
+# leaves it, which the check must find.
+fixture=$work/fixture
+mkdir -p "$fixture/DEBIAN"
+cat >"$fixture/DEBIAN/control" <<'CONTROL'
+Package: quillimore-purge-fixture
+Version: 1
+Architecture: all
+Maintainer: Quillimore Packaging Test <packaging-test@example.org>
+Description: a package that leaves a file when purged
+ Its postinst writes /var/lib/ants/state, which nothing removes.
+CONTROL
+printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p /var/lib/ants' 'echo 1 >/var/lib/ants/state' >"$fixture/DEBIAN/postinst"
+chmod 755 "$fixture/DEBIAN/postinst"
+dpkg-deb --root-owner-group --build "$fixture" "$work/quillimore-purge-fixture_1_all.deb" >/dev/null ||
+    fail "dpkg-deb cannot build the purge check's fixture"
+
+installed_run() {  # SUITE DEB WHAT WHICH [UPGRADE_DEB]
+    local suite=$1 deb=$2 what=$3 which_deb=$4 upgrade=${5:-} root=$work/$1-install
     # What apt will want: the package's own Depends and Recommends (their
     # first alternatives), and the SDL runtime's.
     local wanted
@@ -239,20 +320,28 @@ installed_run() {  # SUITE DEB WHAT WHICH
         sed 's/|.*//; s/(.*)//; s/:any//' | awk 'NF { print $1 }' | LC_ALL=C sort -u | tr '\n' ' ')
     root_remove "$root"
     ROOT_PACKAGE_FILE=$deb root_open "runtime-$which_deb" "$suite" "$desktop" "$runtime $wanted" "$root"
-    cp "$deb" "$root/root/"
+    local offered=$root/quillimore-test-packages log=$work/$suite-install.log
+    mkdir -m 755 "$offered"
+    cp "$deb" "$work/quillimore-purge-fixture_1_all.deb" ${upgrade:+"$upgrade"} "$offered/"
     local before=$work/$suite-before after=$work/$suite-after
-    listing() { (cd "$root" && find . -xdev \( -path ./var/log -o -path ./var/cache -o -path ./var/lib/apt \
-        -o -path ./var/lib/dpkg -o -path ./root -o -path ./tmp \) -prune -o -print | LC_ALL=C sort); }
-    listing >"$before"
+    keep_packages "$root" || fail "$suite, $what: dpkg-query cannot list the root's packages"
+    : >"$log"
+    root_listing "$root" >"$before"
     # Without network (the root's), so that apt takes what it needs from its
     # cache: apt-get's --no-download would refuse a package given by path.
-    root_run "$root" root -- apt-get install -y -q "/root/$(basename "$deb")" \
-        >"$work/$suite-install.log" 2>&1 ||
-        { tail -n 20 "$work/$suite-install.log" >&2; fail "$suite, $what: apt-get install ./$(basename "$deb") failed (above)"; }
+    root_run "$root" root -- apt-get install -y -q "/quillimore-test-packages/$(basename "$deb")" \
+        >>"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-get install ./$(basename "$deb") failed (above)"; }
     [ -x "$root/usr/bin/quillimore" ] || fail "$suite, $what: no /usr/bin/quillimore once installed"
+    local unpacked
+    unpacked=$(grep -c '^Unpacking' "$log" || true)
 
     local out=$work/host
-    root_run "$root" builder --ro-bind /tmp/.X11-unix /tmp/.X11-unix -- DISPLAY=":$display" /usr/bin/quillimore \
+    # Without Mesa's shader cache, which the OpenGL driver would write into
+    # the user's home for any program: what the run leaves there is the
+    # program's.
+    root_run "$root" builder --ro-bind /tmp/.X11-unix /tmp/.X11-unix -- DISPLAY=":$display" \
+        MESA_SHADER_CACHE_DISABLE=true /usr/bin/quillimore \
         >"$out/out" 2>"$out/err" &
     PROGRAM_PID=$!
     wait_for_window || fail "$suite, $what: no window"
@@ -272,16 +361,53 @@ installed_run() {  # SUITE DEB WHAT WHICH
     wait_program 10
     [ "$STATUS" = 0 ] || fail "$suite, $what: status after the close request: $STATUS ($(cat "$out/err"))"
 
-    root_run "$root" root -- apt-get purge -y -q quillimore >>"$work/$suite-install.log" 2>&1 ||
-        { tail -n 20 "$work/$suite-install.log" >&2; fail "$suite, $what: apt-get purge failed (above)"; }
-    listing >"$after"
+    # The maintainer scripts' other paths: the same package installed over
+    # itself, or the next version (the packager's) over this one, and the
+    # files dpkg then holds checked against its own checksums.
+    local again=reinstalled over version
+    over="--reinstall /quillimore-test-packages/$(basename "$deb")"
+    if [ -n "$upgrade" ]; then
+        version=$(dpkg-deb -f "$upgrade" Version)
+        again="upgraded to $version"
+        over="/quillimore-test-packages/$(basename "$upgrade")"
+    fi
+    # shellcheck disable=SC2086  # the options and the package, split
+    root_run "$root" root -- apt-get install -y -q $over >>"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-get install $over failed (above)"; }
+    if [ -n "$upgrade" ]; then
+        # shellcheck disable=SC2016  # dpkg-query's own field
+        [ "$(root_run "$root" root -- dpkg-query -W -f '${Version}' quillimore)" = "$version" ] ||
+            fail "$suite, $what: not version $version once upgraded"
+    fi
+    local changed
+    if ! changed=$(root_run "$root" root -- dpkg --verify quillimore 2>&1) || [ -n "$changed" ]; then
+        fail "$suite, $what: once $again, the installed files differ from the package's: $changed"
+    fi
+
+    purge_all "$root" "$log" quillimore ||
+        { tail -n 20 "$log" >&2; fail "$suite, $what: apt-get purge failed (above)"; }
+    root_listing "$root" >"$after"
     local left
-    left=$(comm -13 "$before" "$after" | grep -i quillimore || true)
-    [ -z "$left" ] || fail "$suite, $what: apt-get purge left:
+    left=$(left_behind "$before" "$after")
+    [ -z "$left" ] || fail "$suite, $what: installed, $again, purged with what apt installed with it, the root differs in:
 $left"
     left=$(find "$root/var/lib/dpkg/info" -name 'quillimore*' -printf '%f\n')
     [ -z "$left" ] || fail "$suite, $what: dpkg still holds $left"
-    say "$suite, $what: installed by apt with $(grep -c '^Unpacking' "$work/$suite-install.log" || true) packages, the ants drawn ($BLACK black, $TRAIL others), closed with status 0, purged"
+    say "$suite, $what: installed by apt with $unpacked packages, the ants drawn ($BLACK black, $TRAIL others), closed with status 0, $again, purged with those packages: nothing left of $(grep -c . "$before") paths"
+
+    # The same check on the fixture, in the root as it is now.
+    if [ "$which_deb" = packager ]; then
+        if ! root_run "$root" root -- apt-get install -y -q /quillimore-test-packages/quillimore-purge-fixture_1_all.deb \
+            >>"$log" 2>&1 || ! purge_all "$root" "$log" quillimore-purge-fixture; then
+            tail -n 20 "$log" >&2
+            fail "$suite: the purge check's fixture: apt-get install or purge failed (above)"
+        fi
+        root_listing "$root" >"$work/$suite-fixture"
+        left=$(left_behind "$after" "$work/$suite-fixture")
+        [ "$left" = "$(printf '%s\n' ./var/lib/ants ./var/lib/ants/state)" ] ||
+            fail "$suite: the purge check, on a package whose purge leaves /var/lib/ants/state, finds: ${left:-nothing}"
+        say "$suite: the purge check on a package whose postinst writes /var/lib/ants/state: finds $(paste -sd ' ' <<<"$left")"
+    fi
     root_remove "$root"
 }
 
@@ -303,7 +429,7 @@ for suite in "${suites[@]}"; do
     packager_build "$suite" minimal
     root_remove "$work/$suite-minimal"
     installed_run "$suite" "$work/$(basename "$packager_deb")" "the packager's package" packager
-    installed_run "$suite" "$own_deb" "the project's own package" upstream
+    installed_run "$suite" "$own_deb" "the project's own package" upstream "$work/$(basename "$packager_deb")"
     for arch in $cross_arches; do
         [[ " $cross_suites " == *" $suite "* ]] || continue
         deb=$source_dir/build-cross/$arch/quillimore_${version}_$arch.deb

@@ -513,20 +513,28 @@ def read_equivalent():
     path = os.path.join(ROOT, EQUIVALENT_LIST)
     if not os.path.exists(path):
         return listed
+    entries = []
     with open(path, encoding="utf-8") as f:
         for n, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
                 continue
-            # The code may hold " | " itself: the file is before the first,
-            # the reason after the last, and "  =>  " parts the two codes.
-            path, _, rest = line.rstrip("\n").partition(" | ")
-            change, _, reason = rest.rpartition(" | ")
-            before, arrow, after = change.partition("  =>  ")
-            if not arrow or not reason.strip():
-                sys.exit("%s:%d: want 'file | code  =>  mutated code | reason'" %
-                         (EQUIVALENT_LIST, n))
-            listed[(path.strip(), " ".join(before.split()), " ".join(after.split()))] = \
-                reason.strip()
+            # A line that starts with blanks goes on with the entry above,
+            # blanks and all.
+            if line[0] in " \t" and entries:
+                entries[-1][1] += line.rstrip("\n")
+            else:
+                entries.append([n, line.rstrip("\n")])
+    for n, line in entries:
+        # The code may hold " | " itself: the file is before the first,
+        # the reason after the last, and "  =>  " parts the two codes.
+        path, _, rest = line.partition(" | ")
+        change, _, reason = rest.rpartition(" | ")
+        before, arrow, after = change.partition("  =>  ")
+        if not arrow or not reason.strip():
+            sys.exit("%s:%d: want 'file | code  =>  mutated code | reason'" %
+                     (EQUIVALENT_LIST, n))
+        listed[(path.strip(), " ".join(before.split()), " ".join(after.split()))] = \
+            reason.strip()
     return listed
 
 
