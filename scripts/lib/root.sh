@@ -469,8 +469,14 @@ root_enter() {
     local as=(--cap-add ALL)
     [ "$(id -u)" -eq 0 ] || as=(--unshare-user --uid 0 --gid 0 --cap-add ALL)
     root_emulation "${ROOT_ARCH:-$(dpkg --print-architecture)}" || return 1
-    root_wait ${ROOT_EMULATION[@]+"${ROOT_EMULATION[@]}"} bwrap "${as[@]}" --unshare-pid --unshare-ipc --die-with-parent \
-        --bind "$dir" / --proc /proc --dev /dev \
+    # A /proc of the root's own, but where ROOT_ENTER_HOST_PROC is set: then
+    # the machine's, whole, in the machine's process ids, as a namespace made
+    # inside (the packager's emulated roots) can mount a /proc of its own only
+    # where one is fully visible, which bwrap's, with parts read-only, is not.
+    local proc=(--unshare-pid --proc /proc)
+    [ -z "${ROOT_ENTER_HOST_PROC:-}" ] || proc=(--dev-bind /proc /proc)
+    root_wait ${ROOT_EMULATION[@]+"${ROOT_EMULATION[@]}"} bwrap "${as[@]}" --unshare-ipc --die-with-parent \
+        --bind "$dir" / "${proc[@]}" --dev /dev \
         --perms 1777 --tmpfs /tmp --perms 1777 --tmpfs /dev/shm --chdir / \
         -- /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" QUILLIMORE_NO_SKIP="${QUILLIMORE_NO_SKIP:-}" "$@"
