@@ -251,7 +251,9 @@ display=${DISPLAY#:}
 # and cache, and their logs of the install itself (the package's own records
 # in dpkg are checked apart); what Debian's own triggers and tools rewrite
 # for every package, as piuparts leaves it out: ldconfig's caches, debconf's
-# backups of its database, and the users' and groups' files, where
+# backups of its database and the folder apt-extracttemplates unpacks
+# templates into (tmp.ci, made by apt's first preconfiguring install, so in
+# the listing after but not before), and the users' and groups' files, where
 # adduser's system users stay after a purge, as Debian keeps them, with
 # /run, a tmpfs emptied at each boot, that holds adduser's lock; what
 # systemd, which Debian 13's packages bring in (dbus's recommendation),
@@ -263,6 +265,7 @@ root_listing() {  # DIR
     (cd "$1" && find . -xdev \( -path ./var/lib/dpkg -o -path ./var/lib/apt -o -path ./var/cache/apt \
         -o -path ./var/log/apt -o -path ./var/log/dpkg.log -o -path ./var/log/alternatives.log \
         -o -path ./etc/ld.so.cache -o -path ./var/cache/ldconfig -o -path './var/cache/debconf/*-old' \
+        -o -path ./var/cache/debconf/tmp.ci \
         -o -path './etc/passwd*' -o -path './etc/group*' -o -path './etc/shadow*' -o -path './etc/gshadow*' \
         -o -path ./run -o -path ./etc/.pwd.lock -o -path ./etc/machine-id -o -path ./etc/mtab \
         -o -path ./etc/default/locale -o -path ./etc/vconsole.conf -o -path ./root/.ssh \
