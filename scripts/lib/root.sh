@@ -46,8 +46,10 @@
 #                               copies their checks set aside (.broken).
 #   root_unpack TARBALL DIR     unpacks a root into DIR (made here).
 #   root_enter DIR COMMAND...   runs COMMAND in the root at DIR, as its root,
-#                               with a clean environment, a private /proc,
-#                               /dev and /tmp (mode 1777) and /dev/shm, and
+#                               with a clean environment, a private /proc
+#                               (the machine's, whole, where
+#                               ROOT_ENTER_HOST_PROC is set), /dev and /tmp
+#                               (mode 1777) and /dev/shm, and
 #                               waits for it; an interrupt ends it at once.
 #   root_remove DIR             removes a folder of roots made or unpacked here
 #                               (whatever ids its files have).

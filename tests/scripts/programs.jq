@@ -61,20 +61,20 @@ def wrappers: {
 
 # The names run by a command whose words are the input array.
 def names:
-  def unwrap($spec):
+  def unwrap($wrapper):
     def go($fixed):
       if length == 0 then empty
       elif .[0] == "--" then .[1:] | go($fixed)
       elif .[0] != null and (.[0] | startswith("-")) and .[0] != "-" then
         .[0] as $option
-        | if ($spec.argopts | any(. == $option)) then .[2:] else .[1:] end | go($fixed)
-      elif ($spec.assigns // false) and .[0] != null and (.[0] | test("^[A-Za-z_][A-Za-z0-9_]*=")) then
+        | if ($wrapper.argopts | any(. == $option)) then .[2:] else .[1:] end | go($fixed)
+      elif ($wrapper.assigns // false) and .[0] != null and (.[0] | test("^[A-Za-z_][A-Za-z0-9_]*=")) then
         .[1:] | go($fixed)
       elif $fixed > 0 then
-        if ($spec.fdstop // false) and .[0] != null and (.[0] | test("^[0-9]+$")) then empty
+        if ($wrapper.fdstop // false) and .[0] != null and (.[0] | test("^[0-9]+$")) then empty
         else .[1:] | go($fixed - 1) end
       else names end;
-    go($spec.fixed);
+    go($wrapper.fixed);
   if length == 0 then empty
   else .[0] as $name
     | if $name == "@ARRAY@" then
